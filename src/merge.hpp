@@ -1,0 +1,77 @@
+// Number files: a reader that knows where it stands, a writer that flushes every line, the merge.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace interclasare {
+
+// A failure worded for the user, "NAME: reason" or "NAME:LINE:COL: reason".
+class Error : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// "NAME: reason" for the system error `code`, an errno value.
+Error system_error(const std::string& name, int code);
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+// Reads whitespace-separated signed 32-bit integers from one input, block by block.
+class Reader {
+ public:
+  static constexpr std::size_t default_block = std::size_t{64} * 1024;
+
+  // Opens `name` and reads its first block, so that a folder or an unreadable
+  // file is refused here, before the output is touched.
+  explicit Reader(std::string name, std::size_t block = default_block);
+
+  // Stores the next number in `nr` and returns true, or returns false at the end of the file.
+  // Anything else where a number must begin is an Error naming its line and column.
+  bool next(std::int32_t& nr);
+
+  void close();
+
+ private:
+  bool skip_space();
+  bool refill();
+  std::uint64_t offset(const char* p) const { return base_ + (p - buf_.data()); }
+  std::string take_word(std::size_t limit);
+  [[noreturn]] void fail_at(std::uint64_t at, const std::string& reason) const;
+  [[noreturn]] void not_a_number(std::uint64_t at, char sign);
+  [[noreturn]] void out_of_range(std::uint64_t at, char sign, std::uint64_t value);
+
+  std::string name_;
+  FilePtr file_;
+  std::vector<char> buf_;  // one block and a sentinel byte after the data
+  const char* pos_ = nullptr;
+  const char* end_ = nullptr;
+  std::uint64_t base_ = 0;        // file offset of buf_[0]
+  std::uint64_t line_ = 1;        // line of pos_
+  std::uint64_t line_start_ = 0;  // file offset where that line begins
+};
+
+// Creates or empties a file and writes numbers to it, one per line, each line flushed.
+class Writer {
+ public:
+  explicit Writer(std::string name);
+  void write(std::int32_t nr);
+  void close();
+
+ private:
+  std::string name_;
+  FilePtr file_;
+};
+
+// Writes every number of `f1` and `f2` to `f3` in non-decreasing order; on a tie, `f1` first.
+void merge(Reader& f1, Reader& f2, Writer& f3);
+
+}  // namespace interclasare
