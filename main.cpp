@@ -17,14 +17,16 @@ namespace {
 
 // Shows `prompt` and reads one word; `what` names the answer if standard input ends first.
 std::string ask(const char* prompt, const char* what) {
-  if (!(std::cout << prompt << std::flush)) throw interclasare::system_error("iesirea standard", errno);
+  if (!(std::cout << prompt << std::flush))
+    throw interclasare::system_error("iesirea standard", errno);
   std::string name;
   if (!(std::cin >> name)) {
     if (std::cin.bad()) throw interclasare::system_error("intrarea standard", errno);
     throw Error(std::string("intrarea standard: s-a terminat inainte de ") + what);
   }
   // The system would stop at the NUL and open some other file than the one typed.
-  if (name.find('\0') != std::string::npos) throw Error(what + std::string(": contine un octet nul"));
+  if (name.find('\0') != std::string::npos)
+    throw Error(what + std::string(": contine un octet nul"));
   return name;
 }
 
@@ -40,10 +42,10 @@ void refuse_same(const std::string& nume3, const std::string& input) {
 
 int main() {
   // Unbuffered, so that not a byte past the dialogue is taken from standard input.
-  std::setvbuf(stdin, nullptr, _IONBF, 0);
+  (void)std::setvbuf(stdin, nullptr, _IONBF, 0);
 #ifdef SIGPIPE
   // A reader that goes away becomes a write error we report, not a silent death.
-  std::signal(SIGPIPE, SIG_IGN);
+  (void)std::signal(SIGPIPE, SIG_IGN);
 #endif
   try {
     const std::string nume1 = ask("Nume fisier 1: ", "numele fisierului 1");

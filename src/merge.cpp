@@ -42,13 +42,18 @@ std::string reason(int code) {
       return "prea multe legaturi simbolice";
     default:
       // Rare enough that the system's own wording is more useful than a vague translation.
-      return code == 0 ? "eroare necunoscuta" : "eroare de sistem: " + std::string(std::strerror(code));
+      return code == 0 ? "eroare necunoscuta"
+                       : "eroare de sistem: " + std::string(std::strerror(code));
   }
 }
 
-bool is_space(char c) { return c == ' ' || static_cast<unsigned char>(c - '\t') <= '\r' - '\t'; }
+bool is_space(char c) {
+  return c == ' ' || static_cast<unsigned char>(c - '\t') <= '\r' - '\t';
+}
 
-bool is_digit(char c) { return static_cast<unsigned char>(c - '0') <= 9; }
+bool is_digit(char c) {
+  return static_cast<unsigned char>(c - '0') <= 9;
+}
 
 // Bytes as a reader can see them in a one-line message: printable ASCII, the rest as \xHH.
 std::string printable(const std::string& bytes) {
@@ -74,14 +79,16 @@ void drain(Reader& in, std::int32_t nr, Writer& out) {
 
 }  // namespace
 
-Error system_error(const std::string& name, int code) { return Error(name + ": " + reason(code)); }
+Error system_error(const std::string& name, int code) {
+  return Error(name + ": " + reason(code));
+}
 
 Reader::Reader(std::string name, std::size_t block) : name_(std::move(name)), buf_(block + 1) {
   // Binary mode: columns count real bytes, and a Ctrl-Z byte is data to refuse, not an end.
   file_.reset(std::fopen(name_.c_str(), "rb"));
   if (!file_) throw system_error(name_, errno);
   // Our blocks go straight from the system into buf_, with no copy through a stdio buffer.
-  std::setvbuf(file_.get(), nullptr, _IONBF, 0);
+  (void)std::setvbuf(file_.get(), nullptr, _IONBF, 0);
   pos_ = end_ = buf_.data();
   refill();
   // A UTF-8 byte order mark, as some editors write it, is not part of the text.
@@ -176,10 +183,11 @@ void Reader::not_a_number(std::uint64_t at, char sign) {
 }
 
 void Reader::out_of_range(std::uint64_t at, char sign, std::uint64_t value) {
-  std::string rest;
-  while ((pos_ != end_ || refill()) && is_digit(*pos_) && rest.size() <= 20) rest += *pos_++;
-  if (rest.size() > 20) rest.replace(20, std::string::npos, "...");
-  const std::string found = (sign != '\0' ? std::string(1, sign) : "") + std::to_string(value) + rest;
+  std::string digits = std::to_string(value);
+  while ((pos_ != end_ || refill()) && is_digit(*pos_) && digits.size() <= 20)
+    digits += *pos_++;
+  if (digits.size() > 20) digits.replace(20, std::string::npos, "...");
+  const std::string found = (sign != '\0' ? std::string(1, sign) : "") + digits;
   fail_at(at, "numar in afara intervalului -2147483648..2147483647: " + found);
 }
 

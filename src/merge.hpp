@@ -20,8 +20,9 @@ class Error : public std::runtime_error {
 // "NAME: reason" for the system error `code`, an errno value.
 Error system_error(const std::string& name, int code);
 
+// Closes a file left open by a failure; the success path closes explicitly and checks.
 struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
+  void operator()(std::FILE* f) const { (void)std::fclose(f); }
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
@@ -45,7 +46,7 @@ class Reader {
   bool refill();
   std::uint64_t offset(const char* p) const { return base_ + (p - buf_.data()); }
   std::string take_word(std::size_t limit);
-  [[noreturn]] void fail_at(std::uint64_t at, const std::string& reason) const;
+  [[noreturn]] void fail_at(std::uint64_t at, const std::string& why) const;
   [[noreturn]] void not_a_number(std::uint64_t at, char sign);
   [[noreturn]] void out_of_range(std::uint64_t at, char sign, std::uint64_t value);
 

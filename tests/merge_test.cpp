@@ -1,0 +1,64 @@
+// The merge: two input files -> the exact bytes of the output, or the error and what was written.
+#include <string>
+#include <vector>
+
+#include "merge.hpp"
+#include "support.hpp"
+
+namespace {
+
+using interclasare::Error;
+using interclasare::Reader;
+using interclasare::Writer;
+
+struct Case {
+  std::string in1;
+  std::string in2;
+  std::string out;    // LF line ends; a text-mode file gets the platform's
+  std::string error;  // "NAME:LINE:COL: reason" with NAME inside the folder; empty on success
+};
+
+const std::vector<Case> cases = {
+    {"", "", "", ""},
+    {" \n\t", "\r\n\n", "", ""},
+    {"", "3 1 2", "3\n1\n2\n", ""},
+    {"3 1 2", "\n", "3\n1\n2\n", ""},
+    {"1\n4\n9\n", "2\n4\n5\n", "1\n2\n4\n4\n5\n9\n", ""},
+    // A tie takes the first file's number: "<" instead of "<=" would give 2 2 1 3.
+    {"2 1", "2 3", "2\n1\n2\n3\n", ""},
+    {"5 1", "3", "3\n5\n1\n", ""},
+    {"-5 3", "-7 10", "-7\n-5\n3\n10\n", ""},
+    {"-2147483648 2147483647", "-1 0 2147483646", "-2147483648\n-1\n0\n2147483646\n2147483647\n",
+     ""},
+    {"+7 007", "-0", "0\n7\n7\n", ""},
+    {"1\n2", "3", "1\n2\n3\n", ""},
+    {"1\t\t2\n\n\n3", "  0 4  ", "0\n1\n2\n3\n4\n", ""},
+    // A bad token stops the merge at once; what was written before it stays.
+    {"1 2 x", "1 5", "1\n1\n2\n", "a.txt:1:5: se astepta un numar, s-a gasit \"x\""},
+    {"1 9", "2 3\n99999999999", "1\n2\n3\n",
+     "b.txt:2:1: numar in afara intervalului -2147483648..2147483647: 99999999999"},
+    {"#", "1", "", "a.txt:1:1: se astepta un numar, s-a gasit \"#\""},
+};
+
+TEST(Merge, WritesBothInputsInOrderOneNumberPerLine) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.in1) + " + " + testing::PrintToString(c.in2));
+    const test::TempDir dir;
+    test::write_file(dir / "a.txt", c.in1);
+    test::write_file(dir / "b.txt", c.in2);
+    std::string error;
+    try {
+      Reader f1((dir / "a.txt").string());
+      Reader f2((dir / "b.txt").string());
+      Writer f3((dir / "c.txt").string());
+      interclasare::merge(f1, f2, f3);
+      f3.close();
+    } catch (const Error& e) {
+      error = e.what();
+    }
+    EXPECT_EQ(test::read_file(dir / "c.txt"), test::native(c.out));
+    EXPECT_EQ(error, c.error.empty() ? "" : (dir / c.error).string());
+  }
+}
+
+}  // namespace

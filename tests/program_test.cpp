@@ -1,0 +1,288 @@
+// The program end to end: real files in a temporary folder, a given standard input, and
+// byte-for-byte checks of the prompts, the error line, the exit status and every file.
+#include <array>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support.hpp"
+
+#ifndef _WIN32
+#include <sys/wait.h>
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string quote(const fs::path& path) {
+  return '"' + path.string() + '"';
+}
+
+// Runs `before PROGRAM args after` in `dir` through the shell, with `input` as standard input.
+Result run(const fs::path& dir, const std::string& input, const std::string& args = "",
+           const std::string& stdout_to = "") {
+  const test::TempDir io;
+  test::write_file(io / "in", input);
+  const std::string out = stdout_to.empty() ? quote(io / "out") : stdout_to;
+#ifdef _WIN32
+  const std::string cd = "cd /d ";
+#else
+  const std::string cd = "cd ";
+#endif
+  const std::string command = cd + quote(dir) + " && " + quote(INTERCLASARE_EXE) + ' ' + args +
+                              " < " + quote(io / "in") + " > " + out + " 2> " + quote(io / "err");
+  Result r;
+  const int status = std::system(command.c_str());
+#ifdef _WIN32
+  r.status = status;
+#else
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
+  r.out = test::read_file(io / "out");
+  r.err = test::read_file(io / "err");
+  return r;
+}
+
+const std::array<std::string, 3> prompts = {
+    "Nume fisier 1: ", "Nume fisier 2: ", "Nume fisier interclasat: "};
+
+// The first `count` prompts, as the console shows them.
+std::string shown(std::size_t count) {
+  std::string text;
+  for (std::size_t i = 0; i < count; ++i)
+    text += prompts.at(i);
+  return text;
+}
+
+struct Case {
+  const char* what = "";
+  std::vector<std::pair<std::string, std::string>> files{};  // a name ending in '/' is a folder
+  std::string input{};
+  int status = 0;
+  std::string err{};                 // LF line ends
+  std::optional<std::string> out{};  // c.txt afterwards; none: as it was before the run
+  std::size_t prompts = 3;
+  std::string args{};
+  std::function<void(const fs::path&)> setup{};
+};
+
+const std::vector<std::pair<std::string, std::string>> abc = {{"a.txt", "1\n4\n9\n"},
+                                                              {"b.txt", "2\n4\n5\n"}};
+const std::string merged = "1\n2\n4\n4\n5\n9\n";
+const std::string long_name = std::string(60, 'n') + ".txt";
+const std::string no_file = ": nu exista un astfel de fisier sau director\n";
+
+std::vector<Case> cases() {
+  std::vector<Case> rows = {
+      {.what = "a typical session", .files = abc, .input = "a.txt\nb.txt\nc.txt\n", .out = merged},
+      {.what = "command-line arguments are ignored",
+       .files = abc,
+       .input = "a.txt\nb.txt\nc.txt\n",
+       .out = merged,
+       .args = "x.txt y.txt z.txt"},
+      {.what = "all names on one line, any whitespace between them",
+       .files = abc,
+       .input = " a.txt\tb.txt \r\n\v c.txt\n",
+       .out = merged},
+      {.what = "a blank in the third answer ends the name",
+       .files = abc,
+       .input = "a.txt\nb.txt\nc.txt d.txt\n",
+       .out = merged},
+      {.what = "input ending right after the third name",
+       .files = abc,
+       .input = "a.txt b.txt c.txt",
+       .out = merged},
+      {.what = "an existing output is emptied when the inputs hold no numbers",
+       .files = {{"a.txt", ""}, {"b.txt", " \n"}, {"c.txt", "old\n"}},
+       .input = "a.txt b.txt c.txt\n",
+       .out = ""},
+      {.what = "the same input twice is read twice",
+       .files = abc,
+       .input = "a.txt a.txt c.txt\n",
+       .out = "1\n1\n4\n4\n9\n9\n"},
+      {.what = "a name longer than 49 characters is taken whole",
+       .files = {{"a.txt", "1\n"}, {long_name, "2\n"}},
+       .input = "a.txt " + long_name + " c.txt\n",
+       .out = "1\n2\n"},
+      // Standard input ending early: nothing is created.
+      {.what = "no names at all",
+       .input = "",
+       .status = 1,
+       .err = "interclasare: intrarea standard: s-a terminat inainte de numele fisierului 1\n",
+       .prompts = 1},
+      {.what = "only one name",
+       .files = abc,
+       .input = "a.txt\n",
+       .status = 1,
+       .err = "interclasare: intrarea standard: s-a terminat inainte de numele fisierului 2\n",
+       .prompts = 2},
+      {.what = "only two names",
+       .files = abc,
+       .input = "a.txt b.txt \n\n",
+       .status = 1,
+       .err = "interclasare: intrarea standard: s-a terminat inainte de numele fisierului "
+              "interclasat\n"},
+      // Inputs that cannot be opened: the output is neither created nor emptied.
+      {.what = "a missing first input",
+       .files = abc,
+       .input = "lipsa.txt b.txt c.txt\n",
+       .status = 1,
+       .err = "interclasare: lipsa.txt" + no_file},
+      {.what = "a missing second input leaves an existing output alone",
+       .files = {{"a.txt", "1\n"}, {"c.txt", "old\n"}},
+       .input = "a.txt lipsa.txt c.txt\n",
+       .status = 1,
+       .err = "interclasare: lipsa.txt" + no_file},
+      {.what = "an output in a missing folder",
+       .files = abc,
+       .input = "a.txt b.txt nu/c.txt\n",
+       .status = 1,
+       .err = "interclasare: nu/c.txt" + no_file},
+      // The output is an input under another name: refused before it is emptied.
+      {.what = "the output named like the first input",
+       .files = abc,
+       .input = "a.txt b.txt a.txt\n",
+       .status = 1,
+       .err = "interclasare: a.txt: este chiar fisierul de intrare a.txt\n"},
+      {.what = "the output spelled ./b.txt",
+       .files = abc,
+       .input = "a.txt b.txt ./b.txt\n",
+       .status = 1,
+       .err = "interclasare: ./b.txt: este chiar fisierul de intrare b.txt\n"},
+      {.what = "the output spelled d/../a.txt",
+       .files = {abc[0], abc[1], {"d/", ""}},
+       .input = "a.txt b.txt d/../a.txt\n",
+       .status = 1,
+       .err = "interclasare: d/../a.txt: este chiar fisierul de intrare a.txt\n"},
+      {.what = "the output a hard link to the first input",
+       .files = abc,
+       .input = "a.txt b.txt h.txt\n",
+       .status = 1,
+       .err = "interclasare: h.txt: este chiar fisierul de intrare a.txt\n",
+       .setup = [](const fs::path& dir) { fs::create_hard_link(dir / "a.txt", dir / "h.txt"); }},
+      // Bad data stops the run; the numbers written before it stay.
+      {.what = "a word in the first input",
+       .files = {{"a.txt", "1 2 x"}, {"b.txt", "1 5"}},
+       .input = "a.txt b.txt c.txt\n",
+       .status = 1,
+       .err = "interclasare: a.txt:1:5: se astepta un numar, s-a gasit \"x\"\n",
+       .out = "1\n1\n2\n"},
+      {.what = "a number out of range in the second input",
+       .files = {{"a.txt", "1\n"}, {"b.txt", "\n-2147483649\n"}},
+       .input = "a.txt b.txt c.txt\n",
+       .status = 1,
+       .err = "interclasare: b.txt:2:1: numar in afara intervalului -2147483648..2147483647: "
+              "-2147483649\n",
+       .out = ""},
+  };
+#ifndef _WIN32
+  const std::vector<Case> posix = {
+      {.what = "a folder as the first input",
+       .files = {abc[1], {"d/", ""}},
+       .input = "d b.txt c.txt\n",
+       .status = 1,
+       .err = "interclasare: d: este un director\n"},
+      {.what = "a folder as the output",
+       .files = {abc[0], abc[1], {"d/", ""}},
+       .input = "a.txt b.txt d\n",
+       .status = 1,
+       .err = "interclasare: d: este un director\n"},
+      {.what = "the output a symbolic link to the second input",
+       .files = abc,
+       .input = "a.txt b.txt s.txt\n",
+       .status = 1,
+       .err = "interclasare: s.txt: este chiar fisierul de intrare b.txt\n",
+       .setup = [](const fs::path& dir) { fs::create_symlink("b.txt", dir / "s.txt"); }},
+      {.what = "a full device as the output",
+       .files = abc,
+       .input = "a.txt b.txt /dev/full\n",
+       .status = 1,
+       .err = "interclasare: /dev/full: nu mai este spatiu pe dispozitiv\n"},
+      {.what = "a full device is fine when there is nothing to write",
+       .files = {{"a.txt", ""}, {"b.txt", "\n"}},
+       .input = "a.txt b.txt /dev/full\n"},
+  };
+  rows.insert(rows.end(), posix.begin(), posix.end());
+#endif
+  return rows;
+}
+
+TEST(Program, RunsTheDialogueAndMergesOrFailsWithOneLine) {
+  for (const Case& c : cases()) {
+    SCOPED_TRACE(c.what);
+    const test::TempDir dir;
+    for (const auto& [name, bytes] : c.files) {
+      if (name.ends_with('/')) {
+        fs::create_directory(dir / name);
+      } else {
+        test::write_file(dir / name, bytes);
+      }
+    }
+    if (c.setup) c.setup(dir.path());
+    const bool had_output = fs::exists(dir / "c.txt");
+    const std::string output_before = test::read_file(dir / "c.txt");
+
+    const Result r = run(dir.path(), c.input, c.args);
+
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.out, shown(c.prompts));
+    EXPECT_EQ(r.err, test::native(c.err));
+    if (c.out) {
+      EXPECT_EQ(test::read_file(dir / "c.txt"), test::native(*c.out));
+    } else {
+      EXPECT_EQ(fs::exists(dir / "c.txt"), had_output);
+      EXPECT_EQ(test::read_file(dir / "c.txt"), output_before);
+    }
+    for (const auto& [name, bytes] : c.files) {
+      if (name != "c.txt" && !name.ends_with('/')) {
+        EXPECT_EQ(test::read_file(dir / name), bytes) << name << " changed";
+      }
+    }
+  }
+}
+
+#ifndef _WIN32
+TEST(Program, TakesNothingFromStandardInputPastTheCharacterAfterTheThirdName) {
+  struct Row {
+    std::string input;
+    std::string rest;
+  };
+  const std::vector<Row> rows = {
+      {"a.txt\nb.txt\nc.txt\nmore\n", "more\n"},
+      {"a.txt b.txt c.txt rest of the line\n", "rest of the line\n"},
+  };
+  for (const auto& row : rows) {
+    const test::TempDir dir;
+    test::write_file(dir / "a.txt", "1\n");
+    test::write_file(dir / "b.txt", "2\n");
+    test::write_file(dir / "in", row.input);
+    const std::string command = "cd " + quote(dir.path()) + " && (" + quote(INTERCLASARE_EXE) +
+                                " > /dev/null; cat > rest) < in";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(test::read_file(dir / "rest"), row.rest);
+    EXPECT_EQ(test::read_file(dir / "c.txt"), "1\n2\n");
+  }
+}
+
+TEST(Program, PromptsThatCannotBeShownAreAnError) {
+  const test::TempDir dir;
+  test::write_file(dir / "a.txt", "1\n");
+  test::write_file(dir / "b.txt", "2\n");
+  const Result r = run(dir.path(), "a.txt b.txt c.txt\n", "", "/dev/full");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "interclasare: iesirea standard: nu mai este spatiu pe dispozitiv\n");
+  EXPECT_FALSE(fs::exists(dir / "c.txt"));
+}
+#endif
+
+}  // namespace

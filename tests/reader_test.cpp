@@ -1,0 +1,97 @@
+// The number reader: bytes of a file -> the numbers it yields, or the error with line and column.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "merge.hpp"
+#include "support.hpp"
+
+namespace {
+
+using interclasare::Error;
+using interclasare::Reader;
+
+struct Case {
+  std::string bytes;
+  std::vector<std::int32_t> numbers;  // read before the end or the error
+  std::string error;                  // after the file name; empty when the file is valid
+};
+
+const std::string bom = "\xEF\xBB\xBF";
+const std::string not_a_number = ": se astepta un numar, s-a gasit ";
+const std::string out_of_range = ": numar in afara intervalului -2147483648..2147483647: ";
+
+const std::vector<Case> cases = {
+    // Valid files.
+    {"", {}, ""},
+    {" \t\n\r\v\f \n\n", {}, ""},
+    {"1 2 3", {1, 2, 3}, ""},
+    {"\n\n  42\t\t\n-7\r\n\v\f8\n", {42, -7, 8}, ""},
+    {"+7 007 -0 +0 -00", {7, 7, 0, 0, 0}, ""},
+    {"-2147483648 2147483647", {INT32_MIN, INT32_MAX}, ""},
+    {"-0000000000002147483648 +000000000000002147483647", {INT32_MIN, INT32_MAX}, ""},
+    {"1\r2\r3\r", {1, 2, 3}, ""},
+    {bom + "5\n6", {5, 6}, ""},
+    {bom, {}, ""},
+    // Not a number where one must begin: the column is the token's first byte.
+    {"abc", {}, ":1:1" + not_a_number + "\"abc\""},
+    {"1\n  -\n", {1}, ":2:3" + not_a_number + "\"-\""},
+    {"1 -", {1}, ":1:3" + not_a_number + "\"-\""},
+    {"+-5", {}, ":1:1" + not_a_number + "\"+-5\""},
+    {"- 5", {}, ":1:1" + not_a_number + "\"-\""},
+    {"12abc 4", {12}, ":1:3" + not_a_number + "\"abc\""},
+    {"1.5", {1}, ":1:2" + not_a_number + "\".5\""},
+    {"0x10", {0}, ":1:2" + not_a_number + "\"x10\""},
+    {"1,2", {1}, ":1:2" + not_a_number + "\",2\""},
+    {std::string("7 \0 8", 5), {7}, ":1:3" + not_a_number + "\"\\x00\""},
+    {"\xFF\xFE" + std::string("1\0", 2), {}, ":1:1" + not_a_number + "\"\\xff\\xfe1\\x00\""},
+    {"1 " + bom + "2", {1}, ":1:3" + not_a_number + "\"\\xef\\xbb\\xbf2\""},
+    {bom + "\n x", {}, ":2:2" + not_a_number + "\"x\""},
+    {"\xEF\xBB"
+     "1",
+     {},
+     ":1:1" + not_a_number + "\"\\xef\\xbb1\""},
+    {"1\n" + std::string(30, 'a'),
+     {1},
+     ":2:1" + not_a_number + "\"" + std::string(20, 'a') + "...\""},
+    // Outside the 32-bit range: the column is the sign or the first digit.
+    {"2147483648", {}, ":1:1" + out_of_range + "2147483648"},
+    {"1\n\n -2147483649 5", {1}, ":3:2" + out_of_range + "-2147483649"},
+    {"+0099999999999", {}, ":1:1" + out_of_range + "+99999999999"},
+    {std::string(40, '9'), {}, ":1:1" + out_of_range + std::string(20, '9') + "..."},
+};
+
+// Small blocks make numbers, signs, line ends and the byte order mark straddle refills.
+class ReaderTest : public testing::TestWithParam<std::size_t> {};
+
+TEST_P(ReaderTest, YieldsNumbersOrPinpointsTheBadToken) {
+  const test::TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.bytes));
+    const std::string name = (dir / "in.txt").string();
+    test::write_file(name, c.bytes);
+    Reader reader(name, GetParam());
+    std::vector<std::int32_t> numbers;
+    std::string error;
+    try {
+      for (std::int32_t nr = 0; reader.next(nr);)
+        numbers.push_back(nr);
+    } catch (const Error& e) {
+      error = e.what();
+    }
+    EXPECT_EQ(numbers, c.numbers);
+    EXPECT_EQ(error, c.error.empty() ? "" : name + c.error);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(BlockSizes, ReaderTest, testing::Values(3, 4, 7, Reader::default_block));
+
+TEST(Reader, RefusesWhatCannotBeOpenedOrRead) {
+  const test::TempDir dir;
+  const std::string missing = (dir / "lipsa.txt").string();
+  const std::string folder = dir.path().string();
+  EXPECT_THROW(Reader{missing}, Error);
+  EXPECT_THROW(Reader{folder}, Error);
+}
+
+}  // namespace
