@@ -114,6 +114,12 @@ std::vector<Case> cases() {
        .files = {{"a.txt", "1\n"}, {long_name, "2\n"}},
        .input = "a.txt " + long_name + " c.txt\n",
        .out = "1\n2\n"},
+      {.what = "a NUL byte in a name",
+       .files = abc,
+       .input = std::string("a.txt\0x b.txt c.txt\n", 20),
+       .status = 1,
+       .err = "interclasare: numele fisierului 1: contine un octet nul\n",
+       .prompts = 1},
       // Standard input ending early: nothing is created.
       {.what = "no names at all",
        .input = "",
