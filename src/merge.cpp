@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -47,13 +48,15 @@ std::string reason(int code) {
   }
 }
 
-bool is_space(char c) {
-  return c == ' ' || static_cast<unsigned char>(c - '\t') <= '\r' - '\t';
-}
+bool is_space(char c) { return c == ' ' || static_cast<unsigned char>(c - '\t') <= '\r' - '\t'; }
 
-bool is_digit(char c) {
-  return static_cast<unsigned char>(c - '0') <= 9;
-}
+// The digit's value, or more than 9 when `c` is not a digit.
+unsigned digit(char c) { return static_cast<unsigned char>(c) - unsigned{'0'}; }
+
+// Bytes kept after a block: the sentinel, and room to copy a number's text ending just before it.
+constexpr std::size_t slack = 1 + Number::capacity;
+
+bool is_digit(char c) { return digit(c) <= 9; }
 
 // Bytes as a reader can see them in a one-line message: printable ASCII, the rest as \xHH.
 std::string printable(const std::string& bytes) {
@@ -71,7 +74,7 @@ std::string printable(const std::string& bytes) {
 }
 
 // Copies `nr` and the rest of `in` to `out`.
-void drain(Reader& in, std::int32_t nr, Writer& out) {
+void drain(Reader& in, Number& nr, Writer& out) {
   do {
     out.write(nr);
   } while (in.next(nr));
@@ -79,16 +82,11 @@ void drain(Reader& in, std::int32_t nr, Writer& out) {
 
 }  // namespace
 
-Error system_error(const std::string& name, int code) {
-  return Error(name + ": " + reason(code));
-}
+Error system_error(const std::string& name, int code) { return Error(name + ": " + reason(code)); }
 
-Reader::Reader(std::string name, std::size_t block) : name_(std::move(name)), buf_(block + 1) {
-  // Binary mode: columns count real bytes, and a Ctrl-Z byte is data to refuse, not an end.
-  file_.reset(std::fopen(name_.c_str(), "rb"));
-  if (!file_) throw system_error(name_, errno);
-  // Our blocks go straight from the system into buf_, with no copy through a stdio buffer.
-  (void)std::setvbuf(file_.get(), nullptr, _IONBF, 0);
+Reader::Reader(std::string name, std::size_t block)
+    : name_(std::move(name)), file_(os::open_input(name_.c_str())), buf_(block + slack) {
+  if (file_.get() < 0) throw system_error(name_, errno);
   pos_ = end_ = buf_.data();
   refill();
   // A UTF-8 byte order mark, as some editors write it, is not part of the text.
@@ -100,36 +98,64 @@ Reader::Reader(std::string name, std::size_t block) : name_(std::move(name)), bu
 
 bool Reader::refill() {
   base_ += end_ - buf_.data();
-  const std::size_t n = std::fread(buf_.data(), 1, buf_.size() - 1, file_.get());
-  if (n < buf_.size() - 1 && std::ferror(file_.get()) != 0) throw system_error(name_, errno);
+  std::ptrdiff_t n = 0;
+  if (!at_end_) {
+    n = os::read(file_.get(), buf_.data(), buf_.size() - slack);
+    if (n < 0) throw system_error(name_, errno);
+    at_end_ = n == 0;
+  }
+  // The sentinel stops the scanning loops at the end of the data without a bounds check.
+  buf_[static_cast<std::size_t>(n)] = '\0';
   pos_ = buf_.data();
   end_ = pos_ + n;
-  // The sentinel stops both scanning loops at the end of the data without a bounds check.
-  buf_[n] = '\0';
   return n != 0;
 }
 
-bool Reader::skip_space() {
+// Whitespace from `p` to the next other byte or the sentinel, counting lines.
+const char* Reader::skip_space(const char* p) {
+  for (; is_space(*p); ++p) {
+    if (*p == '\n') {
+      ++line_;
+      line_start_ = offset(p + 1);
+    }
+  }
+  return p;
+}
+
+bool Reader::next(Number& nr) {
+  // The common case, kept short: at most ten digits in plain form, after "-" or no sign, ending
+  // inside this block. Its text is copied as it stands, which costs far less than formatting.
+  const char* const token = skip_space(pos_);
+  const bool neg = *token == '-';
+  const char* const digits = token + (neg ? 1 : 0);
+  const char* p = digits;
+  std::uint64_t value = 0;
+  for (unsigned d = 0; (d = digit(*p)) <= 9; ++p)
+    value = value * 10 + d;
+  const bool plain = *digits != '0' || p == token + 1;  // "-0" and "007" are not
+  if (p != end_ && p != digits && p - digits <= 10 && plain && value <= 2147483647U + neg) {
+    pos_ = p;
+    nr.value = static_cast<std::int32_t>(neg ? -static_cast<std::int64_t>(value)
+                                             : static_cast<std::int64_t>(value));
+    nr.size = static_cast<std::uint32_t>(p - token);
+    std::memcpy(nr.text.data(), token, nr.text.size());  // the slack after the block makes room
+    return true;
+  }
+  pos_ = token;
+  return next_slow(nr);
+}
+
+// Any token: one that runs across blocks, has a plus sign or leading zeros, or is bad.
+bool Reader::next_slow(Number& nr) {
   const char* p = pos_;
   for (;;) {
-    for (; is_space(*p); ++p) {
-      if (*p == '\n') {
-        ++line_;
-        line_start_ = offset(p + 1);
-      }
-    }
+    p = skip_space(p);
     if (p != end_) break;
+    pos_ = p;
     if (!refill()) return false;
     p = pos_;
   }
-  pos_ = p;
-  return true;
-}
-
-bool Reader::next(std::int32_t& nr) {
-  if (!skip_space()) return false;
-  const std::uint64_t at = offset(pos_);
-  const char* p = pos_;
+  const std::uint64_t at = offset(p);
   const char sign = (*p == '-' || *p == '+') ? *p++ : '\0';
   const std::uint64_t limit = sign == '-' ? 2147483648U : 2147483647U;
   std::uint64_t value = 0;
@@ -138,7 +164,7 @@ bool Reader::next(std::int32_t& nr) {
   for (;;) {
     const char* first = p;
     for (; is_digit(*p); ++p) {
-      value = value * 10 + static_cast<unsigned>(*p - '0');
+      value = value * 10 + digit(*p);
       if (value > limit) {
         pos_ = p + 1;
         out_of_range(at, sign, value);
@@ -153,13 +179,16 @@ bool Reader::next(std::int32_t& nr) {
   }
   pos_ = p;
   if (!digits) not_a_number(at, sign);
-  nr = static_cast<std::int32_t>(sign == '-' ? -static_cast<std::int64_t>(value)
-                                             : static_cast<std::int64_t>(value));
+  nr.value = static_cast<std::int32_t>(sign == '-' ? -static_cast<std::int64_t>(value)
+                                                   : static_cast<std::int64_t>(value));
+  nr.size = static_cast<std::uint32_t>(
+      std::to_chars(nr.text.data(), nr.text.data() + nr.text.size(), nr.value).ptr -
+      nr.text.data());
   return true;
 }
 
 void Reader::close() {
-  if (std::fclose(file_.release()) != 0) throw system_error(name_, errno);
+  if (file_.close() != 0) throw system_error(name_, errno);
 }
 
 // Up to `limit` bytes from pos_ to the next whitespace, marked with "..." when cut.
@@ -191,34 +220,33 @@ void Reader::out_of_range(std::uint64_t at, char sign, std::uint64_t value) {
   fail_at(at, "numar in afara intervalului -2147483648..2147483647: " + found);
 }
 
-Writer::Writer(std::string name) : name_(std::move(name)) {
-  // Text mode: the platform's own line end.
-  file_.reset(std::fopen(name_.c_str(), "w"));
-  if (!file_) throw system_error(name_, errno);
+Writer::Writer(std::string name) : name_(std::move(name)), file_(os::create_output(name_.c_str())) {
+  if (file_.get() < 0) throw system_error(name_, errno);
 }
 
-void Writer::write(std::int32_t nr) {
-  std::array<char, 12> line{};  // "-2147483648\n"
-  char* end = std::to_chars(line.data(), line.data() + line.size() - 1, nr).ptr;
-  *end++ = '\n';
-  const auto n = static_cast<std::size_t>(end - line.data());
-  // The flush after every line keeps the file holding every number written so far.
-  if (std::fwrite(line.data(), 1, n, file_.get()) != n || std::fflush(file_.get()) != 0) {
-    throw system_error(name_, errno);
+// One system write per line: the output file holds every number written so far.
+void Writer::write(const Number& nr) {
+  std::array<char, Number::capacity> line = nr.text;
+  line.at(nr.size) = '\n';
+  const char* p = line.data();
+  for (const char* const end = p + nr.size + 1; p != end;) {
+    const std::ptrdiff_t n = os::write(file_.get(), p, static_cast<std::size_t>(end - p));
+    if (n <= 0) throw system_error(name_, errno);
+    p += n;
   }
 }
 
 void Writer::close() {
-  if (std::fclose(file_.release()) != 0) throw system_error(name_, errno);
+  if (file_.close() != 0) throw system_error(name_, errno);
 }
 
 void merge(Reader& f1, Reader& f2, Writer& f3) {
-  std::int32_t nr1 = 0;
-  std::int32_t nr2 = 0;
+  Number nr1;
+  Number nr2;
   bool more1 = f1.next(nr1);
   bool more2 = f2.next(nr2);
   while (more1 && more2) {
-    if (nr1 <= nr2) {  // on a tie the first file goes first
+    if (nr1.value <= nr2.value) {  // on a tie the first file goes first
       f3.write(nr1);
       more1 = f1.next(nr1);
     } else {

@@ -1,13 +1,15 @@
 // Number files: a reader that knows where it stands, a writer that flushes every line, the merge.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "os.hpp"
 
 namespace interclasare {
 
@@ -20,11 +22,16 @@ class Error : public std::runtime_error {
 // "NAME: reason" for the system error `code`, an errno value.
 Error system_error(const std::string& name, int code);
 
-// Closes a file left open by a failure; the success path closes explicitly and checks.
-struct FileCloser {
-  void operator()(std::FILE* f) const { (void)std::fclose(f); }
+// A number as read: its value, to compare, and its plain decimal text, to write.
+struct Number {
+  static constexpr std::size_t capacity = 16;  // "-2147483648" and room for a line end
+
+  std::int32_t value = 0;
+  std::uint32_t size = 0;             // bytes of `text` in use
+  std::array<char, capacity> text{};  // no "+", no leading zeros
+
+  std::string_view digits() const { return {text.data(), size}; }
 };
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 // Reads whitespace-separated signed 32-bit integers from one input, block by block.
 class Reader {
@@ -37,12 +44,13 @@ class Reader {
 
   // Stores the next number in `nr` and returns true, or returns false at the end of the file.
   // Anything else where a number must begin is an Error naming its line and column.
-  bool next(std::int32_t& nr);
+  bool next(Number& nr);
 
   void close();
 
  private:
-  bool skip_space();
+  bool next_slow(Number& nr);
+  const char* skip_space(const char* p);
   bool refill();
   std::uint64_t offset(const char* p) const { return base_ + (p - buf_.data()); }
   std::string take_word(std::size_t limit);
@@ -51,25 +59,26 @@ class Reader {
   [[noreturn]] void out_of_range(std::uint64_t at, char sign, std::uint64_t value);
 
   std::string name_;
-  FilePtr file_;
-  std::vector<char> buf_;  // one block and a sentinel byte after the data
+  os::File file_;
+  std::vector<char> buf_;  // one block, a sentinel byte, and slack for copying a number's text
   const char* pos_ = nullptr;
   const char* end_ = nullptr;
   std::uint64_t base_ = 0;        // file offset of buf_[0]
   std::uint64_t line_ = 1;        // line of pos_
   std::uint64_t line_start_ = 0;  // file offset where that line begins
+  bool at_end_ = false;           // the end was met: never read again
 };
 
 // Creates or empties a file and writes numbers to it, one per line, each line flushed.
 class Writer {
  public:
   explicit Writer(std::string name);
-  void write(std::int32_t nr);
+  void write(const Number& nr);
   void close();
 
  private:
   std::string name_;
-  FilePtr file_;
+  os::File file_;
 };
 
 // Writes every number of `f1` and `f2` to `f3` in non-decreasing order; on a tie, `f1` first.

@@ -24,9 +24,7 @@ struct Result {
   std::string err;
 };
 
-std::string quote(const fs::path& path) {
-  return '"' + path.string() + '"';
-}
+std::string quote(const fs::path& path) { return '"' + path.string() + '"'; }
 
 // Runs `before PROGRAM args after` in `dir` through the shell, with `input` as standard input.
 Result run(const fs::path& dir, const std::string& input, const std::string& args = "",

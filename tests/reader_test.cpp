@@ -74,8 +74,10 @@ TEST_P(ReaderTest, YieldsNumbersOrPinpointsTheBadToken) {
     std::vector<std::int32_t> numbers;
     std::string error;
     try {
-      for (std::int32_t nr = 0; reader.next(nr);)
-        numbers.push_back(nr);
+      for (interclasare::Number nr; reader.next(nr);) {
+        numbers.push_back(nr.value);
+        EXPECT_EQ(nr.digits(), std::to_string(nr.value));  // the text written for it
+      }
     } catch (const Error& e) {
       error = e.what();
     }
