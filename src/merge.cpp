@@ -92,12 +92,15 @@ Reader::Reader(std::string name, std::size_t block)
   // A UTF-8 byte order mark, as some editors write it, is not part of the text.
   if (end_ - pos_ >= 3 && std::memcmp(pos_, "\xEF\xBB\xBF", 3) == 0) {
     pos_ += 3;
-    line_start_ = 3;
   }
+  line_begin_ = pos_;
 }
 
 bool Reader::refill() {
+  if (line_begin_ != nullptr) line_start_ = offset(line_begin_);
+  line_begin_ = nullptr;
   base_ += end_ - buf_.data();
+
   std::ptrdiff_t n = 0;
   if (!at_end_) {
     n = os::read(file_.get(), buf_.data(), buf_.size() - slack);
@@ -116,7 +119,7 @@ const char* Reader::skip_space(const char* p) {
   for (; is_space(*p); ++p) {
     if (*p == '\n') {
       ++line_;
-      line_start_ = offset(p + 1);
+      line_begin_ = p + 1;
     }
   }
   return p;
@@ -130,10 +133,10 @@ bool Reader::next(Number& nr) {
   const char* const digits = token + (neg ? 1 : 0);
   const char* p = digits;
   std::uint64_t value = 0;
-  for (unsigned d = 0; (d = digit(*p)) <= 9; ++p)
-    value = value * 10 + d;
-  const bool plain = *digits != '0' || p == token + 1;  // "-0" and "007" are not
-  if (p != end_ && p != digits && p - digits <= 10 && plain && value <= 2147483647U + neg) {
+  for (unsigned d = 0; (d = digit(*p)) <= 9; ++p) value = value * 10 + d;
+  const auto count = static_cast<std::size_t>(p - digits);
+  const bool plain = *digits != '0' || (count == 1 && !neg);  // not "007", nor "-0"
+  if (p != end_ && count - 1 < 10 && plain && value <= 2147483647U + (neg ? 1U : 0U)) {
     pos_ = p;
     nr.value = static_cast<std::int32_t>(neg ? -static_cast<std::int64_t>(value)
                                              : static_cast<std::int64_t>(value));
@@ -202,8 +205,9 @@ std::string Reader::take_word(std::size_t limit) {
 }
 
 void Reader::fail_at(std::uint64_t at, const std::string& why) const {
-  throw Error(name_ + ':' + std::to_string(line_) + ':' + std::to_string(at - line_start_ + 1) +
-              ": " + why);
+  const std::uint64_t start = line_begin_ != nullptr ? offset(line_begin_) : line_start_;
+  throw Error(name_ + ':' + std::to_string(line_) + ':' + std::to_string(at - start + 1) + ": " +
+              why);
 }
 
 void Reader::not_a_number(std::uint64_t at, char sign) {
@@ -213,8 +217,7 @@ void Reader::not_a_number(std::uint64_t at, char sign) {
 
 void Reader::out_of_range(std::uint64_t at, char sign, std::uint64_t value) {
   std::string digits = std::to_string(value);
-  while ((pos_ != end_ || refill()) && is_digit(*pos_) && digits.size() <= 20)
-    digits += *pos_++;
+  while ((pos_ != end_ || refill()) && is_digit(*pos_) && digits.size() <= 20) digits += *pos_++;
   if (digits.size() > 20) digits.replace(20, std::string::npos, "...");
   const std::string found = (sign != '\0' ? std::string(1, sign) : "") + digits;
   fail_at(at, "numar in afara intervalului -2147483648..2147483647: " + found);

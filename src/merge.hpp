@@ -63,10 +63,11 @@ class Reader {
   std::vector<char> buf_;  // one block, a sentinel byte, and slack for copying a number's text
   const char* pos_ = nullptr;
   const char* end_ = nullptr;
-  std::uint64_t base_ = 0;        // file offset of buf_[0]
-  std::uint64_t line_ = 1;        // line of pos_
-  std::uint64_t line_start_ = 0;  // file offset where that line begins
-  bool at_end_ = false;           // the end was met: never read again
+  std::uint64_t base_ = 0;            // file offset of buf_[0]
+  std::uint64_t line_ = 1;            // line of pos_
+  const char* line_begin_ = nullptr;  // where that line begins, if in this block,
+  std::uint64_t line_start_ = 0;      // else its file offset
+  bool at_end_ = false;               // the end was met: never read again
 };
 
 // Creates or empties a file and writes numbers to it, one per line, each line flushed.

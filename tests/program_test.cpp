@@ -57,8 +57,7 @@ const std::array<std::string, 3> prompts = {
 // The first `count` prompts, as the console shows them.
 std::string shown(std::size_t count) {
   std::string text;
-  for (std::size_t i = 0; i < count; ++i)
-    text += prompts.at(i);
+  for (std::size_t i = 0; i < count; ++i) text += prompts.at(i);
   return text;
 }
 
