@@ -49,7 +49,8 @@ class Reader {
   void close();
 
  private:
-  bool next_slow(Number& nr);
+  // Kept out of line so that next() stays small enough to need no saved registers.
+  [[gnu::noinline]] bool next_slow(Number& nr);
   const char* skip_space(const char* p);
   bool refill();
   std::uint64_t offset(const char* p) const { return base_ + (p - buf_.data()); }
