@@ -230,13 +230,16 @@ Writer::Writer(std::string name) : name_(std::move(name)), file_(os::create_outp
 // One system write per line: the output file holds every number written so far.
 void Writer::write(const Number& nr) {
   std::array<char, Number::capacity> line = nr.text;
-  line.at(nr.size) = '\n';
-  const char* p = line.data();
-  for (const char* const end = p + nr.size + 1; p != end;) {
-    const std::ptrdiff_t n = os::write(file_.get(), p, static_cast<std::size_t>(end - p));
-    if (n <= 0) throw system_error(name_, errno);
-    p += n;
-  }
+  line[nr.size] = '\n';
+  const std::size_t size = nr.size + 1;
+  const std::ptrdiff_t n = os::write(file_.get(), line.data(), size);
+  if (n != static_cast<std::ptrdiff_t>(size)) finish(line.data(), line.data() + size, n);
+}
+
+// After a short or failed write of [p, end) that wrote `n`: writes the rest, or reports why not.
+void Writer::finish(const char* p, const char* end, std::ptrdiff_t n) {
+  while (n > 0 && (p += n) != end) n = os::write(file_.get(), p, static_cast<std::size_t>(end - p));
+  if (p != end) throw system_error(name_, errno);
 }
 
 void Writer::close() {

@@ -79,6 +79,8 @@ class Writer {
   void close();
 
  private:
+  void finish(const char* p, const char* end, std::ptrdiff_t n);
+
   std::string name_;
   os::File file_;
 };
