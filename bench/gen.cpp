@@ -8,7 +8,7 @@
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::fputs("usage: gen COUNT SEED > FILE\n", stderr);
+    (void)std::fputs("usage: gen COUNT SEED > FILE\n", stderr);
     return 2;
   }
   const auto count = std::strtoull(argv[1], nullptr, 10);

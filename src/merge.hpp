@@ -30,7 +30,7 @@ struct Number {
   std::uint32_t size = 0;             // bytes of `text` in use
   std::array<char, capacity> text{};  // no "+", no leading zeros
 
-  std::string_view digits() const { return {text.data(), size}; }
+  [[nodiscard]] std::string_view digits() const { return {text.data(), size}; }
 };
 
 // Reads whitespace-separated signed 32-bit integers from one input, block by block.

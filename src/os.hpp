@@ -22,7 +22,7 @@ class File {
   ~File() {
     if (fd_ >= 0) (void)os::close(fd_);
   }
-  int get() const { return fd_; }
+  [[nodiscard]] int get() const { return fd_; }
   int close() { return os::close(std::exchange(fd_, -1)); }
 
  private:
