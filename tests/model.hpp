@@ -1,0 +1,130 @@
+// A reference model of the number files and the merge, written apart from the program's own
+// reader and merge (whitespace split, std::from_chars, two indices), to check them against.
+#pragma once
+
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace model {
+
+// Every read of one input: the numbers it yields, then the error that stops it, if any, as
+// ":LINE:COL: reason" to follow the file's name.
+struct Parsed {
+  std::vector<std::int32_t> numbers;
+  std::string error;
+};
+
+inline bool is_space(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// At most `limit` bytes, printable ASCII as is and the rest as \xHH, "..." when cut.
+inline std::string shown(std::string_view bytes, std::size_t limit) {
+  std::string out;
+  for (const char c : bytes.substr(0, limit)) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b > 0x20 && b < 0x7f && c != '\\') {
+      out += c;
+    } else {
+      std::array<char, 5> hex{};
+      (void)std::snprintf(hex.data(), hex.size(), "\\x%02x", b);
+      out += hex.data();
+    }
+  }
+  return bytes.size() > limit ? out + "..." : out;
+}
+
+inline Parsed parse(std::string_view s) {
+  Parsed r;
+  std::size_t i = 0;
+  std::size_t line = 1;
+  std::size_t line_start = 0;
+  if (s.starts_with("\xEF\xBB\xBF")) i = line_start = 3;
+  for (;;) {
+    for (; i < s.size() && is_space(s[i]); ++i) {
+      if (s[i] == '\n') {
+        ++line;
+        line_start = i + 1;
+      }
+    }
+    if (i == s.size()) return r;
+    std::size_t end = i;
+    while (end < s.size() && !is_space(s[end])) ++end;
+    // A word may hold several reads: "12abc" is 12, then an error at "abc".
+    while (i < end) {
+      const std::string where =
+          ':' + std::to_string(line) + ':' + std::to_string(i - line_start + 1) + ": ";
+      const std::string_view word = s.substr(i, end - i);
+      const bool signed_ = word[0] == '+' || word[0] == '-';
+      const std::string_view sign = word.substr(0, signed_ ? 1 : 0);
+      const std::string_view rest = word.substr(sign.size());
+      std::size_t n = 0;
+      while (n < rest.size() && is_digit(rest[n])) ++n;
+      if (n == 0) {
+        r.error =
+            where + "se astepta un numar, s-a gasit \"" + std::string(sign) + shown(rest, 20) + '"';
+        return r;
+      }
+      const std::string text = (sign == "-" ? "-" : "") + std::string(rest.substr(0, n));
+      std::int32_t value = 0;
+      if (std::from_chars(text.data(), text.data() + text.size(), value).ec != std::errc{}) {
+        const std::string_view digits = rest.substr(0, n);
+        r.error = where +
+                  "numar in afara intervalului -2147483648..2147483647: " + std::string(sign) +
+                  shown(digits.substr(digits.find_first_not_of('0')), 20);
+        return r;
+      }
+      r.numbers.push_back(value);
+      i += sign.size() + n;
+    }
+  }
+}
+
+// The merged output, LF line ends, and the error that stopped it, if any, with its file's name.
+struct Merged {
+  std::string out;
+  std::string error;
+};
+
+inline Merged merge(std::string_view in1, std::string_view in2, const std::string& name1,
+                    const std::string& name2) {
+  const Parsed a = parse(in1);
+  const Parsed b = parse(in2);
+  Merged m;
+  std::size_t i = 0;
+  std::size_t j = 0;
+  // Reading past the numbers meets the error, if there is one, and it ends everything.
+  const auto stops = [&](const Parsed& p, std::size_t k, const std::string& name) {
+    if (k < p.numbers.size() || p.error.empty()) return false;
+    m.error = name + p.error;
+    return true;
+  };
+  const auto put = [&](std::int32_t v) { m.out += std::to_string(v) + '\n'; };
+  if (stops(a, 0, name1) || stops(b, 0, name2)) return m;
+  while (i < a.numbers.size() && j < b.numbers.size()) {
+    if (a.numbers[i] <= b.numbers[j]) {
+      put(a.numbers[i]);
+      if (stops(a, ++i, name1)) return m;
+    } else {
+      put(b.numbers[j]);
+      if (stops(b, ++j, name2)) return m;
+    }
+  }
+  for (; i < a.numbers.size(); ++i) {
+    put(a.numbers[i]);
+    if (stops(a, i + 1, name1)) return m;
+  }
+  for (; j < b.numbers.size(); ++j) {
+    put(b.numbers[j]);
+    if (stops(b, j + 1, name2)) return m;
+  }
+  return m;
+}
+
+}  // namespace model

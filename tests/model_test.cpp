@@ -1,0 +1,61 @@
+// The reader and the merge against the independent model, on many generated inputs.
+#include <array>
+#include <random>
+#include <string>
+
+#include "harness.hpp"
+#include "support.hpp"
+
+namespace {
+
+// Text made mostly of numbers in every accepted spelling, with whitespace of every kind and,
+// now and then, something that is not a number.
+std::string random_input(std::mt19937& random) {
+  static const std::array<std::string, 14> odd = {
+      "-2147483648", "2147483647", "+0", "-0", "007", "-0000000000002147483648", "2147483648",
+      "-2147483649", "x",          "+",  "-",  "1.5", std::string("\0", 1),      "\xEF\xBB\xBF"};
+  static const std::array<std::string, 7> spaces = {" ", "\n", "\t", "\r\n", "\v", "\f", "\r"};
+  std::string text = random() % 8 == 0 ? "\xEF\xBB\xBF" : "";
+  const auto count = random() % 40;
+  std::int64_t value = static_cast<std::int32_t>(random());
+  for (std::uint32_t i = 0; i < count; ++i) {
+    text += spaces.at(random() % spaces.size());
+    if (random() % 200 == 0) {
+      text += odd.at(random() % odd.size());
+    } else {
+      value = std::clamp<std::int64_t>(value + random() % 1000, INT32_MIN, INT32_MAX);
+      text += std::to_string(value);
+    }
+    if (random() % 3 == 0) text += spaces.at(random() % spaces.size());
+  }
+  return text;
+}
+
+TEST(Model, ReaderAndMergeAgreeWithItOnGeneratedInputs) {
+  const test::TempDir dir;
+  const std::string a = (dir / "a.txt").string();
+  const std::string b = (dir / "b.txt").string();
+  const std::string c = (dir / "c.txt").string();
+  std::mt19937 random(20261215);
+  for (int round = 0; round < 3000; ++round) {
+    const std::string in1 = random_input(random);
+    const std::string in2 = random_input(random);
+    const std::size_t block = 3 + random() % 30;
+    SCOPED_TRACE(testing::PrintToString(in1) + " + " + testing::PrintToString(in2) + ", block " +
+                 std::to_string(block));
+    test::write_file(a, in1);
+    test::write_file(b, in2);
+
+    const model::Parsed want = model::parse(in1);
+    const model::Parsed got = harness::read_all(a, block);
+    ASSERT_EQ(got.numbers, want.numbers);
+    ASSERT_EQ(got.error, want.error.empty() ? "" : a + want.error);
+
+    const model::Merged merged = model::merge(in1, in2, a, b);
+    const model::Merged out = harness::merge_files(a, b, c, block);
+    ASSERT_EQ(out.out, test::native(merged.out));
+    ASSERT_EQ(out.error, merged.error);
+  }
+}
+
+}  // namespace
