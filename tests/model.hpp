@@ -71,7 +71,8 @@ inline Parsed parse(std::string_view s) {
             where + "se astepta un numar, s-a gasit \"" + std::string(sign) + shown(rest, 20) + '"';
         return r;
       }
-      const std::string text = (sign == "-" ? "-" : "") + std::string(rest.substr(0, n));
+      std::string text(sign == "-" ? "-" : "");
+      text += rest.substr(0, n);
       std::int32_t value = 0;
       if (std::from_chars(text.data(), text.data() + text.size(), value).ec != std::errc{}) {
         const std::string_view digits = rest.substr(0, n);

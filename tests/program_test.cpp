@@ -1,16 +1,20 @@
 // The program end to end: real files in a temporary folder, a given standard input, and
 // byte-for-byte checks of the prompts, the error line, the exit status and every file.
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <functional>
 #include <optional>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "model.hpp"
 #include "support.hpp"
 
 #ifndef _WIN32
+#include <sys/stat.h>
 #include <sys/wait.h>
 #endif
 
@@ -26,19 +30,26 @@ struct Result {
 
 std::string quote(const fs::path& path) { return '"' + path.string() + '"'; }
 
-// Runs `before PROGRAM args after` in `dir` through the shell, with `input` as standard input.
+// The program as the shell should start it: under $INTERCLASARE_WRAPPER if set (valgrind in CI).
+std::string program() {
+  const char* wrapper = std::getenv("INTERCLASARE_WRAPPER");
+  return (wrapper != nullptr ? std::string(wrapper) + ' ' : "") + quote(INTERCLASARE_EXE);
+}
+
+// Runs the program in `dir` through the shell, with `input` as standard input, after the shell
+// commands `before` (which may start a process in the background).
 Result run(const fs::path& dir, const std::string& input, const std::string& args = "",
-           const std::string& stdout_to = "") {
+           const std::string& stdout_to = "", const std::string& before = "") {
   const test::TempDir io;
   test::write_file(io / "in", input);
   const std::string out = stdout_to.empty() ? quote(io / "out") : stdout_to;
+  const std::string started =
+      program() + ' ' + args + " < " + quote(io / "in") + " > " + out + " 2> " + quote(io / "err");
 #ifdef _WIN32
-  const std::string cd = "cd /d ";
+  const std::string command = "cd /d " + quote(dir) + " && " + started;
 #else
-  const std::string cd = "cd ";
+  const std::string command = "cd " + quote(dir) + " && { " + before + started + "; }";
 #endif
-  const std::string command = cd + quote(dir) + " && " + quote(INTERCLASARE_EXE) + ' ' + args +
-                              " < " + quote(io / "in") + " > " + out + " 2> " + quote(io / "err");
   Result r;
   const int status = std::system(command.c_str());
 #ifdef _WIN32
@@ -71,6 +82,7 @@ struct Case {
   std::size_t prompts = 3;
   std::string args{};
   std::function<void(const fs::path&)> setup{};
+  std::string before{};  // shell commands run in the folder just before the program
 };
 
 const std::vector<std::pair<std::string, std::string>> abc = {{"a.txt", "1\n4\n9\n"},
@@ -189,6 +201,12 @@ std::vector<Case> cases() {
        .out = ""},
   };
 #ifndef _WIN32
+  const auto make_fifo = [](const fs::path& dir) {
+    ASSERT_EQ(mkfifo((dir / "p").c_str(), 0600), 0);
+  };
+  const std::string very_long(3000, 'n');
+  std::string many_ones;  // far more than a pipe holds, so writing goes on after the reader left
+  for (int i = 0; i < 200000; ++i) many_ones += "1\n";
   const std::vector<Case> posix = {
       {.what = "a folder as the first input",
        .files = {abc[1], {"d/", ""}},
@@ -211,6 +229,29 @@ std::vector<Case> cases() {
        .input = "a.txt b.txt /dev/full\n",
        .status = 1,
        .err = "interclasare: /dev/full: nu mai este spatiu pe dispozitiv\n"},
+      {.what = "a first input that is a FIFO fed by another process",
+       .files = {{"b.txt", "2\n4\n"}},
+       .input = "p b.txt c.txt\n",
+       .out = "1\n2\n3\n4\n5\n",
+       .setup = make_fifo,
+       .before = "printf '1 3\\n5' > p & "},
+      {.what = "an output FIFO whose reader goes away",
+       .files = {{"a.txt", many_ones}, {"b.txt", ""}},
+       .input = "a.txt b.txt p\n",
+       .status = 1,
+       .err = "interclasare: p: conducta inchisa la celalalt capat\n",
+       .setup = make_fifo,
+       .before = "head -c 1 p > /dev/null & "},
+      {.what = "a first input name of thousands of characters",
+       .files = abc,
+       .input = "a.txt " + very_long + " c.txt\n",
+       .status = 1,
+       .err = "interclasare: " + very_long + ": nume de fisier prea lung\n"},
+      {.what = "an output name of thousands of characters",
+       .files = abc,
+       .input = "a.txt b.txt " + very_long + "\n",
+       .status = 1,
+       .err = "interclasare: " + very_long + ": nume de fisier prea lung\n"},
       {.what = "a full device is fine when there is nothing to write",
        .files = {{"a.txt", ""}, {"b.txt", "\n"}},
        .input = "a.txt b.txt /dev/full\n"},
@@ -235,7 +276,7 @@ TEST(Program, RunsTheDialogueAndMergesOrFailsWithOneLine) {
     const bool had_output = fs::exists(dir / "c.txt");
     const std::string output_before = test::read_file(dir / "c.txt");
 
-    const Result r = run(dir.path(), c.input, c.args);
+    const Result r = run(dir.path(), c.input, c.args, "", c.before);
 
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(r.out, shown(c.prompts));
@@ -269,8 +310,8 @@ TEST(Program, TakesNothingFromStandardInputPastTheCharacterAfterTheThirdName) {
     test::write_file(dir / "a.txt", "1\n");
     test::write_file(dir / "b.txt", "2\n");
     test::write_file(dir / "in", row.input);
-    const std::string command = "cd " + quote(dir.path()) + " && (" + quote(INTERCLASARE_EXE) +
-                                " > /dev/null; cat > rest) < in";
+    const std::string command =
+        "cd " + quote(dir.path()) + " && (" + program() + " > /dev/null; cat > rest) < in";
     ASSERT_EQ(std::system(command.c_str()), 0);
     EXPECT_EQ(test::read_file(dir / "rest"), row.rest);
     EXPECT_EQ(test::read_file(dir / "c.txt"), "1\n2\n");
@@ -285,6 +326,31 @@ TEST(Program, PromptsThatCannotBeShownAreAnError) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "interclasare: iesirea standard: nu mai este spatiu pe dispozitiv\n");
   EXPECT_FALSE(fs::exists(dir / "c.txt"));
+}
+#endif
+
+#ifndef _WIN32
+TEST(Program, MergesTenMillionNumbersAsTheModelDoes) {
+  const test::TempDir dir;
+  std::mt19937 random(7);
+  std::array<std::string, 2> inputs;
+  for (std::string& text : inputs) {
+    std::vector<std::int32_t> numbers(5'000'000);
+    for (std::int32_t& nr : numbers) nr = static_cast<std::int32_t>(random());
+    std::sort(numbers.begin(), numbers.end());
+    for (const std::int32_t nr : numbers)
+      text += std::to_string(nr) + (random() % 4 == 0 ? " " : "\n");
+  }
+  test::write_file(dir / "a.txt", inputs[0]);
+  test::write_file(dir / "b.txt", inputs[1]);
+
+  const Result r = run(dir.path(), "a.txt b.txt c.txt\n");
+
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  const model::Merged want = model::merge(inputs[0], inputs[1], "a.txt", "b.txt");
+  ASSERT_EQ(want.error, "");
+  EXPECT_TRUE(test::read_file(dir / "c.txt") == want.out) << "the output differs from the model's";
 }
 #endif
 
