@@ -23,7 +23,8 @@ std::string random_input(std::mt19937& random) {
     if (random() % 200 == 0) {
       text += odd.at(random() % odd.size());
     } else {
-      value = std::clamp<std::int64_t>(value + random() % 1000, INT32_MIN, INT32_MAX);
+      value = std::clamp<std::int64_t>(value + static_cast<std::int64_t>(random() % 1000),
+                                       INT32_MIN, INT32_MAX);
       text += std::to_string(value);
     }
     if (random() % 3 == 0) text += spaces.at(random() % spaces.size());
