@@ -7,6 +7,9 @@
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
+
+#include <filesystem>
+#include <system_error>
 #else
 #include <fcntl.h>
 #include <unistd.h>
@@ -16,10 +19,20 @@ namespace interclasare::os {
 
 #ifdef _WIN32
 
-int open_input(const char* name) { return _open(name, _O_RDONLY | _O_BINARY); }
+// Windows refuses to open a folder as "access denied"; say what the matter really is.
+int folder_is_not_a_file(int fd, const char* name) {
+  std::error_code ec;
+  if (fd < 0 && errno == EACCES && std::filesystem::is_directory(name, ec)) errno = EISDIR;
+  return fd;
+}
+
+int open_input(const char* name) {
+  return folder_is_not_a_file(_open(name, _O_RDONLY | _O_BINARY), name);
+}
 
 int create_output(const char* name) {
-  return _open(name, _O_WRONLY | _O_CREAT | _O_TRUNC | _O_TEXT, _S_IREAD | _S_IWRITE);
+  return folder_is_not_a_file(
+      _open(name, _O_WRONLY | _O_CREAT | _O_TRUNC | _O_TEXT, _S_IREAD | _S_IWRITE), name);
 }
 
 // The Windows calls take an unsigned int count; our blocks and lines are far below that.

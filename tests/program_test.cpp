@@ -32,14 +32,22 @@ std::string quote(const fs::path& path) { return '"' + path.string() + '"'; }
 
 // The program as the shell should start it: under $INTERCLASARE_WRAPPER if set (valgrind in CI).
 std::string program() {
+  std::string exe = INTERCLASARE_EXE;
+#ifdef _WIN32
+  // Cross-built on Linux and run under Wine, which shows the build machine's "/" as drive Z:.
+  if (exe.starts_with('/')) {
+    std::replace(exe.begin(), exe.end(), '/', '\\');
+    exe = "Z:" + exe;
+  }
+#endif
   const char* wrapper = std::getenv("INTERCLASARE_WRAPPER");
-  return (wrapper != nullptr ? std::string(wrapper) + ' ' : "") + quote(INTERCLASARE_EXE);
+  return (wrapper != nullptr ? std::string(wrapper) + ' ' : "") + quote(exe);
 }
 
 // Runs the program in `dir` through the shell, with `input` as standard input, after the shell
 // commands `before` (which may start a process in the background).
 Result run(const fs::path& dir, const std::string& input, const std::string& args = "",
-           const std::string& stdout_to = "", const std::string& before = "") {
+           const std::string& stdout_to = "", [[maybe_unused]] const std::string& before = "") {
   const test::TempDir io;
   test::write_file(io / "in", input);
   const std::string out = stdout_to.empty() ? quote(io / "out") : stdout_to;
@@ -185,6 +193,16 @@ std::vector<Case> cases() {
        .status = 1,
        .err = "interclasare: h.txt: este chiar fisierul de intrare a.txt\n",
        .setup = [](const fs::path& dir) { fs::create_hard_link(dir / "a.txt", dir / "h.txt"); }},
+      {.what = "a folder as the first input",
+       .files = {abc[1], {"d/", ""}},
+       .input = "d b.txt c.txt\n",
+       .status = 1,
+       .err = "interclasare: d: este un director\n"},
+      {.what = "a folder as the output",
+       .files = {abc[0], abc[1], {"d/", ""}},
+       .input = "a.txt b.txt d\n",
+       .status = 1,
+       .err = "interclasare: d: este un director\n"},
       // Bad data stops the run; the numbers written before it stay.
       {.what = "a word in the first input",
        .files = {{"a.txt", "1 2 x"}, {"b.txt", "1 5"}},
@@ -208,16 +226,6 @@ std::vector<Case> cases() {
   std::string many_ones;  // far more than a pipe holds, so writing goes on after the reader left
   for (int i = 0; i < 200000; ++i) many_ones += "1\n";
   const std::vector<Case> posix = {
-      {.what = "a folder as the first input",
-       .files = {abc[1], {"d/", ""}},
-       .input = "d b.txt c.txt\n",
-       .status = 1,
-       .err = "interclasare: d: este un director\n"},
-      {.what = "a folder as the output",
-       .files = {abc[0], abc[1], {"d/", ""}},
-       .input = "a.txt b.txt d\n",
-       .status = 1,
-       .err = "interclasare: d: este un director\n"},
       {.what = "the output a symbolic link to the second input",
        .files = abc,
        .input = "a.txt b.txt s.txt\n",
