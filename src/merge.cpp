@@ -2,6 +2,7 @@
 #include "merge.hpp"
 
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -57,6 +58,28 @@ unsigned digit(char c) { return static_cast<unsigned char>(c) - unsigned{'0'}; }
 constexpr std::size_t slack = 1 + Number::capacity;
 
 bool is_digit(char c) { return digit(c) <= 9; }
+
+// The value of the decimal digits that begin the eight bytes at `p`, and in `count` how many
+// there are (0 to 8). The eight bytes are tested and combined together in one 64-bit word, a
+// few operations instead of eight turns of a loop; whatever follows the first non-digit cannot
+// disturb the result, as carries and borrows only run towards later bytes.
+std::uint64_t leading_digits(const char* p, unsigned& count) {
+  std::uint64_t word = 0;  // the first byte lowest
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&word, p, sizeof word);
+  } else {
+    for (int i = 7; i >= 0; --i) word = word << 8U | static_cast<unsigned char>(p[i]);
+  }
+  const std::uint64_t values = word - 0x3030303030303030U;  // a digit byte becomes 0 to 9
+  // A byte is a digit when it is at most 9: then neither it nor it plus 0x76 reaches 0x80.
+  const std::uint64_t not_digits = (values | (values + 0x7676767676767676U)) & 0x8080808080808080U;
+  count = static_cast<unsigned>(std::countr_zero(not_digits)) / 8;
+  if (count == 0) return 0;
+  std::uint64_t v = values << (64 - 8 * count);      // the digits, as the last ones of eight
+  v = (v * 10 + (v >> 8U)) & 0x00FF00FF00FF00FFU;    // pairs of digits
+  v = (v * 100 + (v >> 16U)) & 0x0000FFFF0000FFFFU;  // groups of four
+  return (v * 10000 + (v >> 32U)) & 0xFFFFFFFFU;     // all eight
+}
 
 // Bytes as a reader can see them in a one-line message: printable ASCII, the rest as \xHH.
 std::string printable(const std::string& bytes) {
@@ -131,9 +154,12 @@ bool Reader::next(Number& nr) {
   const char* const token = skip_space(pos_);
   const bool neg = *token == '-';
   const char* const digits = token + (neg ? 1 : 0);
-  const char* p = digits;
-  std::uint64_t value = 0;
-  for (unsigned d = 0; (d = digit(*p)) <= 9; ++p) value = value * 10 + d;
+  unsigned eight = 0;
+  std::uint64_t value = leading_digits(digits, eight);
+  const char* p = digits + eight;
+  if (eight == 8) {
+    for (unsigned d = 0; (d = digit(*p)) <= 9; ++p) value = value * 10 + d;
+  }
   const auto count = static_cast<std::size_t>(p - digits);
   const bool plain = *digits != '0' || (count == 1 && !neg);  // not "007", nor "-0"
   if (p != end_ && count - 1 < 10 && plain && value <= 2147483647U + (neg ? 1U : 0U)) {
