@@ -24,7 +24,8 @@ Error system_error(const std::string& name, int code);
 
 // A number as read: its value, to compare, and its plain decimal text, to write.
 struct Number {
-  static constexpr std::size_t capacity = 16;  // "-2147483648" and room for a line end
+  // "-2147483648" and a line end fit; the reader copies this many bytes at once.
+  static constexpr std::size_t capacity = 16;
 
   std::int32_t value = 0;
   std::uint32_t size = 0;             // bytes of `text` in use
@@ -71,7 +72,8 @@ class Reader {
   bool at_end_ = false;               // the end was met: never read again
 };
 
-// Creates or empties a file and writes numbers to it, one per line, each line flushed.
+// Creates or empties a file and writes numbers to it, one per line, each line handed to the
+// system in one write as soon as it is known.
 class Writer {
  public:
   explicit Writer(std::string name);

@@ -2,14 +2,12 @@
 #include <string>
 #include <vector>
 
-#include "merge.hpp"
+#include "harness.hpp"
 #include "support.hpp"
 
 namespace {
 
-using interclasare::Error;
 using interclasare::Reader;
-using interclasare::Writer;
 
 struct Case {
   std::string in1;
@@ -46,18 +44,11 @@ TEST(Merge, WritesBothInputsInOrderOneNumberPerLine) {
     const test::TempDir dir;
     test::write_file(dir / "a.txt", c.in1);
     test::write_file(dir / "b.txt", c.in2);
-    std::string error;
-    try {
-      Reader f1((dir / "a.txt").string());
-      Reader f2((dir / "b.txt").string());
-      Writer f3((dir / "c.txt").string());
-      interclasare::merge(f1, f2, f3);
-      f3.close();
-    } catch (const Error& e) {
-      error = e.what();
-    }
-    EXPECT_EQ(test::read_file(dir / "c.txt"), test::native(c.out));
-    EXPECT_EQ(error, c.error.empty() ? "" : (dir / c.error).string());
+    const model::Merged got =
+        harness::merge_files((dir / "a.txt").string(), (dir / "b.txt").string(),
+                             (dir / "c.txt").string(), Reader::default_block);
+    EXPECT_EQ(got.out, test::native(c.out));
+    EXPECT_EQ(got.error, c.error.empty() ? "" : (dir / c.error).string());
   }
 }
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "merge.hpp"
+#include "harness.hpp"
 #include "support.hpp"
 
 namespace {
@@ -70,19 +70,9 @@ TEST_P(ReaderTest, YieldsNumbersOrPinpointsTheBadToken) {
     SCOPED_TRACE(testing::PrintToString(c.bytes));
     const std::string name = (dir / "in.txt").string();
     test::write_file(name, c.bytes);
-    Reader reader(name, GetParam());
-    std::vector<std::int32_t> numbers;
-    std::string error;
-    try {
-      for (interclasare::Number nr; reader.next(nr);) {
-        numbers.push_back(nr.value);
-        EXPECT_EQ(nr.digits(), std::to_string(nr.value));  // the text written for it
-      }
-    } catch (const Error& e) {
-      error = e.what();
-    }
-    EXPECT_EQ(numbers, c.numbers);
-    EXPECT_EQ(error, c.error.empty() ? "" : name + c.error);
+    const model::Parsed got = harness::read_all(name, GetParam());
+    EXPECT_EQ(got.numbers, c.numbers);
+    EXPECT_EQ(got.error, c.error.empty() ? "" : name + c.error);
   }
 }
 
