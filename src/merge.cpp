@@ -162,7 +162,7 @@ bool Reader::next(Number& nr) {
   }
   const auto count = static_cast<std::size_t>(p - digits);
   const bool plain = *digits != '0' || (count == 1 && !neg);  // not "007", nor "-0"
-  if (p != end_ && count - 1 < 10 && plain && value <= 2147483647U + (neg ? 1U : 0U)) {
+  if (p != end_ && count >= 1 && count <= 10 && plain && value <= 2147483647U + (neg ? 1U : 0U)) {
     pos_ = p;
     nr.value = static_cast<std::int32_t>(neg ? -static_cast<std::int64_t>(value)
                                              : static_cast<std::int64_t>(value));
