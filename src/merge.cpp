@@ -14,6 +14,13 @@ namespace interclasare {
 
 namespace {
 
+// Bytes after a block: the sentinel, and room to copy a number's text ending just before it.
+constexpr std::size_t slack = 1 + Number::capacity;
+
+// Bytes of a bad token quoted in an error message.
+constexpr std::size_t quoted = 20;
+
+// The user's words for the system error `code`.
 std::string reason(int code) {
   switch (static_cast<std::errc>(code)) {
     case std::errc::no_such_file_or_directory:
@@ -53,9 +60,6 @@ bool is_space(char c) { return c == ' ' || static_cast<unsigned char>(c - '\t') 
 
 // The digit's value, or more than 9 when `c` is not a digit.
 unsigned digit(char c) { return static_cast<unsigned char>(c) - unsigned{'0'}; }
-
-// Bytes kept after a block: the sentinel, and room to copy a number's text ending just before it.
-constexpr std::size_t slack = 1 + Number::capacity;
 
 bool is_digit(char c) { return digit(c) <= 9; }
 
@@ -237,14 +241,16 @@ void Reader::fail_at(std::uint64_t at, const std::string& why) const {
 }
 
 void Reader::not_a_number(std::uint64_t at, char sign) {
-  const std::string found = (sign != '\0' ? std::string(1, sign) : "") + take_word(20);
+  const std::string found = (sign != '\0' ? std::string(1, sign) : "") + take_word(quoted);
   fail_at(at, "se astepta un numar, s-a gasit \"" + found + '"');
 }
 
 void Reader::out_of_range(std::uint64_t at, char sign, std::uint64_t value) {
   std::string digits = std::to_string(value);
-  while ((pos_ != end_ || refill()) && is_digit(*pos_) && digits.size() <= 20) digits += *pos_++;
-  if (digits.size() > 20) digits.replace(20, std::string::npos, "...");
+  while ((pos_ != end_ || refill()) && is_digit(*pos_) && digits.size() <= quoted) {
+    digits += *pos_++;
+  }
+  if (digits.size() > quoted) digits.replace(quoted, std::string::npos, "...");
   const std::string found = (sign != '\0' ? std::string(1, sign) : "") + digits;
   fail_at(at, "numar in afara intervalului -2147483648..2147483647: " + found);
 }
