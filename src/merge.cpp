@@ -250,7 +250,10 @@ void Reader::out_of_range(std::uint64_t at, char sign, std::uint64_t value) {
   while ((pos_ != end_ || refill()) && is_digit(*pos_) && digits.size() <= quoted) {
     digits += *pos_++;
   }
-  if (digits.size() > quoted) digits.replace(quoted, std::string::npos, "...");
+  if (digits.size() > quoted) {
+    digits.resize(quoted);
+    digits += "...";
+  }
   const std::string found = (sign != '\0' ? std::string(1, sign) : "") + digits;
   fail_at(at, "numar in afara intervalului -2147483648..2147483647: " + found);
 }
