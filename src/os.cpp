@@ -19,12 +19,17 @@ namespace interclasare::os {
 
 #ifdef _WIN32
 
+namespace {
+
 // Windows refuses to open a folder as "access denied"; say what the matter really is.
 int folder_is_not_a_file(int fd, const char* name) {
+  if (fd >= 0 || errno != EACCES) return fd;
   std::error_code ec;
-  if (fd < 0 && errno == EACCES && std::filesystem::is_directory(name, ec)) errno = EISDIR;
+  errno = std::filesystem::is_directory(name, ec) ? EISDIR : EACCES;
   return fd;
 }
+
+}  // namespace
 
 int open_input(const char* name) {
   return folder_is_not_a_file(_open(name, _O_RDONLY | _O_BINARY), name);
