@@ -7,7 +7,10 @@
 #include <string>
 #include <system_error>
 
+#include "error.hpp"
 #include "merge.hpp"
+#include "reader.hpp"
+#include "writer.hpp"
 
 using interclasare::Error;
 using interclasare::Reader;

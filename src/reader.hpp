@@ -1,0 +1,53 @@
+// The number reader: signed 32-bit integers from a file, block by block, with line and column.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "error.hpp"
+#include "number.hpp"
+#include "os.hpp"
+
+namespace interclasare {
+
+// Reads whitespace-separated signed 32-bit integers from one input, block by block.
+class Reader {
+ public:
+  static constexpr std::size_t default_block = std::size_t{64} * 1024;
+
+  // Opens `name` and reads its first block, so that a folder or an unreadable
+  // file is refused here, before the output is touched.
+  explicit Reader(std::string name, std::size_t block = default_block);
+
+  // Stores the next number in `nr` and returns true, or returns false at the end of the file.
+  // Anything else where a number must begin is an Error naming its line and column.
+  bool next(Number& nr);
+
+  void close();
+
+ private:
+  // Kept out of line so that next() stays small enough to need no saved registers.
+  [[gnu::noinline]] bool next_slow(Number& nr);
+  const char* skip_space(const char* p);
+  bool refill();
+  std::uint64_t offset(const char* p) const { return base_ + (p - buf_.data()); }
+  std::string take_word(std::size_t limit);
+  [[noreturn]] void fail_at(std::uint64_t at, const std::string& why) const;
+  [[noreturn]] void not_a_number(std::uint64_t at, char sign);
+  [[noreturn]] void out_of_range(std::uint64_t at, char sign, std::uint64_t value);
+
+  std::string name_;
+  os::File file_;
+  std::vector<char> buf_;  // one block, a sentinel byte, and slack for copying a number's text
+  const char* pos_ = nullptr;
+  const char* end_ = nullptr;
+  std::uint64_t base_ = 0;            // file offset of buf_[0]
+  std::uint64_t line_ = 1;            // line of pos_
+  const char* line_begin_ = nullptr;  // where that line begins, if in this block,
+  std::uint64_t line_start_ = 0;      // else its file offset
+  bool at_end_ = false;               // the end was met: never read again
+};
+
+}  // namespace interclasare
