@@ -2,7 +2,9 @@
 #include "error.hpp"
 
 #include <array>
+#include <cerrno>
 #include <cstring>
+#include <string_view>
 #include <system_error>
 
 namespace interclasare {
@@ -38,11 +40,63 @@ std::string reason(int code) {
       return "prea multe fisiere deschise";
     case std::errc::too_many_symbolic_link_levels:
       return "prea multe legaturi simbolice";
+    case std::errc::no_such_device_or_address:
+      return "dispozitiv sau adresa inexistenta";
+    case std::errc::no_such_device:
+      return "dispozitiv inexistent";
+    case std::errc::bad_file_descriptor:
+      return "descriptor de fisier inchis sau invalid";
+    case std::errc::invalid_argument:
+      return "argument invalid";
+    case std::errc::resource_unavailable_try_again:
+      return "resursa temporar indisponibila";
+    case std::errc::not_enough_memory:
+      return "memorie insuficienta";
+    case std::errc::text_file_busy:
+      return "fisier executabil in uz";
+    case std::errc::invalid_seek:
+      return "pozitionare imposibila";
+    case std::errc::device_or_resource_busy:
+      return "dispozitiv sau resursa ocupata";
+    case std::errc::file_exists:
+      return "fisierul exista deja";
+    case std::errc::value_too_large:
+      return "valoare prea mare";
+    case std::errc::not_supported:
+      return "operatie nesuportata";
+    case std::errc::interrupted:
+      return "apel intrerupt";
     default:
-      // Rare enough that the system's own wording is more useful than a vague translation.
-      return code == 0 ? "eroare necunoscuta"
-                       : "eroare de sistem: " + std::string(std::strerror(code));
+      break;
   }
+#ifdef EDQUOT
+  if (code == EDQUOT) return "cota de disc depasita";
+#endif
+  // Rare enough that the system's own wording is more useful than a vague translation.
+  return code == 0 ? "eroare necunoscuta" : "eroare de sistem: " + std::string(std::strerror(code));
+}
+
+std::string hex(unsigned char b) {
+  static constexpr std::array<char, 17> digits{"0123456789abcdef"};
+  return {'\\', 'x', digits.at(b >> 4U), digits.at(b & 0xfU)};
+}
+
+// The length of the UTF-8 sequence at the start of `s` if it is valid and not a control
+// character (C0, DEL or C1), else 0.
+std::size_t shown_as_is(std::string_view s) {
+  const auto b = static_cast<unsigned char>(s[0]);
+  if (b < 0x80) return b >= 0x20 && b != 0x7f ? 1 : 0;
+  const std::size_t size = b >= 0xf0 ? 4 : b >= 0xe0 ? 3 : b >= 0xc0 ? 2 : 0;
+  if (size == 0 || s.size() < size) return 0;
+  char32_t cp = b & (0x7fU >> size);
+  for (std::size_t i = 1; i < size; ++i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if ((c & 0xc0U) != 0x80) return 0;
+    cp = cp << 6U | (c & 0x3fU);
+  }
+  static constexpr std::array<char32_t, 5> least{0, 0, 0x80, 0x800, 0x10000};
+  const bool valid = cp >= least.at(size) && cp <= 0x10ffff && (cp < 0xd800 || cp > 0xdfff);
+  return valid && cp >= 0xa0 ? size : 0;
 }
 
 }  // namespace
@@ -55,9 +109,20 @@ std::string printable(const std::string& bytes) {
     if (c > ' ' && c < 0x7f && c != '\\') {
       out += c;
     } else {
-      static constexpr std::array<char, 17> hex{"0123456789abcdef"};
-      const auto b = static_cast<unsigned char>(c);
-      out += {'\\', 'x', hex.at(b >> 4U), hex.at(b & 0xfU)};
+      out += hex(static_cast<unsigned char>(c));
+    }
+  }
+  return out;
+}
+
+std::string shown_name(const std::string& name) {
+  std::string out;
+  for (std::size_t i = 0; i < name.size();) {
+    if (const std::size_t size = shown_as_is(std::string_view(name).substr(i)); size != 0) {
+      out.append(name, i, size);
+      i += size;
+    } else {
+      out += hex(static_cast<unsigned char>(name[i++]));
     }
   }
   return out;

@@ -18,4 +18,9 @@ Error system_error(const std::string& name, int code);
 // Bytes as a reader can see them in a one-line message: printable ASCII, the rest as \xHH.
 std::string printable(const std::string& bytes);
 
+// A file name as a message shows it: as typed, letters of any language included, but with
+// control characters and bytes that are not UTF-8 as \xHH, so that no name can drive the
+// terminal (an escape sequence) or break the line.
+std::string shown_name(const std::string& name);
+
 }  // namespace interclasare

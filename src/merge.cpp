@@ -14,22 +14,21 @@ void drain(Reader& in, Number& nr, Writer& out) {
 
 }  // namespace
 
-void merge(Reader& f1, Reader& f2, Writer& f3) {
-  Number nr1;
-  Number nr2;
-  bool more1 = f1.next(nr1);
-  bool more2 = f2.next(nr2);
-  while (more1 && more2) {
-    if (nr1.value <= nr2.value) {  // on a tie the first file goes first
-      f3.write(nr1);
-      more1 = f1.next(nr1);
+Merge::Merge(Reader& f1, Reader& f2)
+    : f1_(f1), f2_(f2), more1_(f1.next(nr1_)), more2_(f2.next(nr2_)) {}
+
+void Merge::into(Writer& f3) {
+  while (more1_ && more2_) {
+    if (nr1_.value <= nr2_.value) {  // on a tie the first file goes first
+      f3.write(nr1_);
+      more1_ = f1_.next(nr1_);
     } else {
-      f3.write(nr2);
-      more2 = f2.next(nr2);
+      f3.write(nr2_);
+      more2_ = f2_.next(nr2_);
     }
   }
-  if (more1) drain(f1, nr1, f3);
-  if (more2) drain(f2, nr2, f3);
+  if (more1_) drain(f1_, nr1_, f3);
+  if (more2_) drain(f2_, nr2_, f3);
 }
 
 }  // namespace interclasare

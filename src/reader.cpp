@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <memory>
 #include <utility>
 
 namespace interclasare {
@@ -46,35 +47,55 @@ std::uint64_t leading_digits(const char* p, unsigned& count) {
   return (v * 10000 + (v >> 32U)) & 0xFFFFFFFFU;     // all eight
 }
 
+// A word as the error message shows it: its first bytes, printable, "..." when cut.
+std::string quote(const std::string& word) {
+  return word.size() > quoted ? printable(word.substr(0, quoted)) + "..." : printable(word);
+}
+
 }  // namespace
 
-Reader::Reader(std::string name, std::size_t block)
-    : name_(std::move(name)), file_(os::open_input(name_.c_str())), buf_(block + slack) {
+Reader::Reader(const std::string& name, std::size_t block)
+    : name_(shown_name(name)),
+      file_(os::open_input(name.c_str())),
+      buf_(std::make_unique_for_overwrite<char[]>(block + slack)),  // NOLINT(*-avoid-c-arrays)
+      block_(block) {
   if (file_.get() < 0) throw system_error(name_, errno);
-  pos_ = end_ = buf_.data();
-  refill();
-  // A UTF-8 byte order mark, as some editors write it, is not part of the text.
-  if (end_ - pos_ >= 3 && std::memcmp(pos_, "\xEF\xBB\xBF", 3) == 0) {
-    pos_ += 3;
+  // The first bytes, until they cannot begin a byte order mark: a pipe may hand them one by one.
+  static constexpr std::string_view bom = "\xEF\xBB\xBF";
+  std::size_t got = 0;
+  while (got < bom.size() && bom.starts_with(std::string_view(buf_.get(), got))) {
+    const std::ptrdiff_t n = os::read(file_.get(), buf_.get() + got, block_ - got);
+    if (n < 0) throw system_error(name_, errno);
+    if (n == 0) {
+      at_end_ = true;
+      break;
+    }
+    got += static_cast<std::size_t>(n);
   }
+  pos_ = buf_.get();
+  end_ = pos_ + got;
+  std::memset(buf_.get() + got, 0, slack);
+  // A UTF-8 byte order mark, as some editors write it, is not part of the text.
+  if (std::string_view(pos_, got).starts_with(bom)) pos_ += bom.size();
   line_begin_ = pos_;
 }
 
 bool Reader::refill() {
   if (line_begin_ != nullptr) line_start_ = offset(line_begin_);
   line_begin_ = nullptr;
-  base_ += end_ - buf_.data();
+  base_ += end_ - buf_.get();
 
   std::ptrdiff_t n = 0;
   if (!at_end_) {
-    n = os::read(file_.get(), buf_.data(), buf_.size() - slack);
+    n = os::read(file_.get(), buf_.get(), block_);
     if (n < 0) throw system_error(name_, errno);
     at_end_ = n == 0;
   }
-  // The sentinel stops the scanning loops at the end of the data without a bounds check.
-  buf_[static_cast<std::size_t>(n)] = '\0';
-  pos_ = buf_.data();
+  pos_ = buf_.get();
   end_ = pos_ + n;
+  // The sentinel stops the scanning loops at the end of the data without a bounds check; the
+  // rest of the slack is zeroed too, as the eight-digit load may look past the sentinel.
+  std::memset(buf_.get() + n, 0, slack);
   return n != 0;
 }
 
@@ -90,8 +111,9 @@ const char* Reader::skip_space(const char* p) {
 }
 
 bool Reader::next(Number& nr) {
-  // The common case, kept short: at most ten digits in plain form, after "-" or no sign, ending
-  // inside this block. Its text is copied as it stands, which costs far less than formatting.
+  // The common case, kept short: at most ten digits in plain form, after "-" or no sign, and
+  // whitespace after them inside this block. Its text is copied as it stands, which costs far
+  // less than formatting.
   const char* const token = skip_space(pos_);
   const bool neg = *token == '-';
   const char* const digits = token + (neg ? 1 : 0);
@@ -103,7 +125,9 @@ bool Reader::next(Number& nr) {
   }
   const auto count = static_cast<std::size_t>(p - digits);
   const bool plain = *digits != '0' || (count == 1 && !neg);  // not "007", nor "-0"
-  if (p != end_ && count >= 1 && count <= 10 && plain && value <= 2147483647U + (neg ? 1U : 0U)) {
+  // The sentinel is not whitespace, so a number that may go on in the next block goes slowly.
+  if (is_space(*p) && count >= 1 && count <= 10 && plain &&
+      value <= 2147483647U + (neg ? 1U : 0U)) {
     pos_ = p;
     nr.value = static_cast<std::int32_t>(neg ? -static_cast<std::int64_t>(value)
                                              : static_cast<std::int64_t>(value));
@@ -115,7 +139,7 @@ bool Reader::next(Number& nr) {
   return next_slow(nr);
 }
 
-// Any token: one that runs across blocks, has a plus sign or leading zeros, or is bad.
+// Any word: one that runs across blocks, has a plus sign or leading zeros, or is bad.
 bool Reader::next_slow(Number& nr) {
   const char* p = pos_;
   for (;;) {
@@ -126,29 +150,33 @@ bool Reader::next_slow(Number& nr) {
     p = pos_;
   }
   const std::uint64_t at = offset(p);
-  const char sign = (*p == '-' || *p == '+') ? *p++ : '\0';
-  const std::uint64_t limit = sign == '-' ? 2147483648U : 2147483647U;
+  // The whole word, to its whitespace or the end of the file: it is a number or an error.
+  std::string word;  // its first bytes, to quote
+  char sign = '\0';
   std::uint64_t value = 0;
   bool digits = false;
-  // A number may run across blocks, and may carry any number of leading zeros.
+  bool number = true;
   for (;;) {
-    const char* first = p;
-    for (; is_digit(*p); ++p) {
-      value = value * 10 + digit(*p);
-      if (value > limit) {
-        pos_ = p + 1;
-        out_of_range(at, sign, value);
+    for (; p != end_ && !is_space(*p); ++p) {
+      if (word.size() <= quoted) word += *p;
+      if (is_digit(*p)) {
+        digits = true;
+        // Past the 32-bit range, further digits only keep it there.
+        if (value <= 2147483648U) value = value * 10 + digit(*p);
+      } else if (word.size() == 1 && (*p == '-' || *p == '+')) {
+        sign = *p;
+      } else {
+        number = false;
       }
     }
-    digits = digits || p != first;
-    if (p != end_) break;
     pos_ = p;
-    const bool more = refill();
+    if (p != end_ || !refill()) break;
     p = pos_;
-    if (!more) break;
   }
-  pos_ = p;
-  if (!digits) not_a_number(at, sign);
+  if (!number || !digits) fail_at(at, "se astepta un numar, s-a gasit \"" + quote(word) + '"');
+  if (value > (sign == '-' ? 2147483648U : 2147483647U)) {
+    fail_at(at, "numar in afara intervalului -2147483648..2147483647: " + quote(word));
+  }
   nr.value = static_cast<std::int32_t>(sign == '-' ? -static_cast<std::int64_t>(value)
                                                    : static_cast<std::int64_t>(value));
   nr.size = static_cast<std::uint32_t>(
@@ -161,38 +189,10 @@ void Reader::close() {
   if (file_.close() != 0) throw system_error(name_, errno);
 }
 
-// Up to `limit` bytes from pos_ to the next whitespace, marked with "..." when cut.
-std::string Reader::take_word(std::size_t limit) {
-  std::string word;
-  while ((pos_ != end_ || refill()) && !is_space(*pos_)) {
-    if (word.size() == limit) return printable(word) + "...";
-    word += *pos_++;
-  }
-  return printable(word);
-}
-
 void Reader::fail_at(std::uint64_t at, const std::string& why) const {
   const std::uint64_t start = line_begin_ != nullptr ? offset(line_begin_) : line_start_;
   throw Error(name_ + ':' + std::to_string(line_) + ':' + std::to_string(at - start + 1) + ": " +
               why);
-}
-
-void Reader::not_a_number(std::uint64_t at, char sign) {
-  const std::string found = (sign != '\0' ? std::string(1, sign) : "") + take_word(quoted);
-  fail_at(at, "se astepta un numar, s-a gasit \"" + found + '"');
-}
-
-void Reader::out_of_range(std::uint64_t at, char sign, std::uint64_t value) {
-  std::string digits = std::to_string(value);
-  while ((pos_ != end_ || refill()) && is_digit(*pos_) && digits.size() <= quoted) {
-    digits += *pos_++;
-  }
-  if (digits.size() > quoted) {
-    digits.resize(quoted);
-    digits += "...";
-  }
-  const std::string found = (sign != '\0' ? std::string(1, sign) : "") + digits;
-  fail_at(at, "numar in afara intervalului -2147483648..2147483647: " + found);
 }
 
 }  // namespace interclasare

@@ -3,8 +3,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "error.hpp"
 #include "number.hpp"
@@ -17,30 +17,33 @@ class Reader {
  public:
   static constexpr std::size_t default_block = std::size_t{64} * 1024;
 
-  // Opens `name` and reads its first block, so that a folder or an unreadable
+  // Opens `name` and reads its first bytes, so that a folder or an unreadable
   // file is refused here, before the output is touched.
-  explicit Reader(std::string name, std::size_t block = default_block);
+  explicit Reader(const std::string& name, std::size_t block = default_block);
 
   // Stores the next number in `nr` and returns true, or returns false at the end of the file.
-  // Anything else where a number must begin is an Error naming its line and column.
+  // A word that is not a number as a whole is an Error naming its line and column.
   bool next(Number& nr);
 
   void close();
+
+  [[nodiscard]] const std::string& name() const { return name_; }  // as messages show it
+  [[nodiscard]] int fd() const { return file_.get(); }
 
  private:
   // Kept out of line so that next() stays small enough to need no saved registers.
   [[gnu::noinline]] bool next_slow(Number& nr);
   const char* skip_space(const char* p);
   bool refill();
-  std::uint64_t offset(const char* p) const { return base_ + (p - buf_.data()); }
-  std::string take_word(std::size_t limit);
+  std::uint64_t offset(const char* p) const { return base_ + (p - buf_.get()); }
   [[noreturn]] void fail_at(std::uint64_t at, const std::string& why) const;
-  [[noreturn]] void not_a_number(std::uint64_t at, char sign);
-  [[noreturn]] void out_of_range(std::uint64_t at, char sign, std::uint64_t value);
 
   std::string name_;
   os::File file_;
-  std::vector<char> buf_;  // one block, a sentinel byte, and slack for copying a number's text
+  // One block, a sentinel byte, and slack for copying a number's text. Not cleared first:
+  // only bytes that a read filled are looked at.
+  std::unique_ptr<char[]> buf_;  // NOLINT(*-avoid-c-arrays): a vector would clear it
+  std::size_t block_;
   const char* pos_ = nullptr;
   const char* end_ = nullptr;
   std::uint64_t base_ = 0;            // file offset of buf_[0]

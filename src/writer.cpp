@@ -1,29 +1,43 @@
-// The writer: one system write per line, the rare short write finished out of line.
+// The writer: one system write per line; a line the system takes only in part is cut back.
 #include "writer.hpp"
 
 #include <array>
 #include <cerrno>
-#include <utility>
+#include <cstring>
 
 namespace interclasare {
 
-Writer::Writer(std::string name) : name_(std::move(name)), file_(os::create_output(name_.c_str())) {
+static_assert(Number::capacity >= 11 + os::line_end.size(), "\"-2147483648\" and a line end");
+
+Writer::Writer(const std::string& name, const Reader& f1, const Reader& f2)
+    : name_(shown_name(name)), file_(os::open_output(name.c_str())) {
   if (file_.get() < 0) throw system_error(name_, errno);
+  for (const Reader* in : {&f1, &f2}) {
+    const int same = os::same_file(in->fd(), file_.get());
+    if (same < 0) throw system_error(name_, errno);
+    if (same != 0) throw Error(name_ + ": este chiar fisierul de intrare " + in->name());
+  }
+  if (os::cut(file_.get(), 0) != 0) throw system_error(name_, errno);
 }
 
 // One system write per line: the output file holds every number written so far.
 void Writer::write(const Number& nr) {
   std::array<char, Number::capacity> line = nr.text;
-  line[nr.size] = '\n';
-  const std::size_t size = nr.size + 1;
+  std::memcpy(line.data() + nr.size, os::line_end.data(), os::line_end.size());
+  const std::size_t size = nr.size + os::line_end.size();
   const std::ptrdiff_t n = os::write(file_.get(), line.data(), size);
   if (n != static_cast<std::ptrdiff_t>(size)) finish(line.data(), line.data() + size, n);
+  whole_ += size;
 }
 
-// After a short or failed write of [p, end) that wrote `n`: writes the rest, or reports why not.
+// After a short or failed write of [p, end) that wrote `n`: writes the rest, or takes back the
+// part of the line that was written and reports why.
 void Writer::finish(const char* p, const char* end, std::ptrdiff_t n) {
   while (n > 0 && (p += n) != end) n = os::write(file_.get(), p, static_cast<std::size_t>(end - p));
-  if (p != end) throw system_error(name_, errno);
+  if (p == end) return;
+  const int code = n == 0 ? EIO : errno;  // a write that takes nothing sets no errno
+  (void)os::cut(file_.get(), whole_);
+  throw system_error(name_, code);
 }
 
 void Writer::close() {

@@ -2,27 +2,32 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "error.hpp"
 #include "number.hpp"
 #include "os.hpp"
+#include "reader.hpp"
 
 namespace interclasare {
 
-// Creates or empties a file and writes numbers to it, one per line, each line handed to the
-// system in one write as soon as it is known.
+// Writes numbers to a file, one per line, each line handed to the system in one write as soon
+// as it is known. After a failed write the file ends with its last whole line.
 class Writer {
  public:
-  explicit Writer(std::string name);
+  // Opens or creates `name` and refuses it, unchanged, when it is one of the open inputs `f1`
+  // and `f2` under any name (a link, a FIFO, /dev/stdin); only then is it emptied.
+  Writer(const std::string& name, const Reader& f1, const Reader& f2);
   void write(const Number& nr);
   void close();
 
  private:
-  void finish(const char* p, const char* end, std::ptrdiff_t n);
+  [[gnu::noinline]] void finish(const char* p, const char* end, std::ptrdiff_t n);
 
-  std::string name_;
+  std::string name_;  // as messages show it
   os::File file_;
+  std::uint64_t whole_ = 0;  // bytes of whole lines written
 };
 
 }  // namespace interclasare

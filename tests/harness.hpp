@@ -1,6 +1,7 @@
 // Runs the program's reader and merge on files, with results shaped like the model's.
 #pragma once
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -34,11 +35,13 @@ inline model::Parsed read_all(const std::string& path, std::size_t block) {
 inline model::Merged merge_files(const std::string& in1, const std::string& in2,
                                  const std::string& out, std::size_t block) {
   model::Merged m;
+  std::filesystem::remove(out);  // an input bad from its start leaves no output at all
   try {
     interclasare::Reader f1(in1, block);
     interclasare::Reader f2(in2, block);
-    interclasare::Writer f3(out);
-    interclasare::merge(f1, f2, f3);
+    interclasare::Merge merge(f1, f2);
+    interclasare::Writer f3(out, f1, f2);
+    merge.into(f3);
     f1.close();
     f2.close();
     f3.close();

@@ -36,6 +36,9 @@ const std::vector<Case> cases = {
     {"1 9", "2 3\n99999999999", "1\n2\n3\n",
      "b.txt:2:1: numar in afara intervalului -2147483648..2147483647: 99999999999"},
     {"#", "1", "", "a.txt:1:1: se astepta un numar, s-a gasit \"#\""},
+    // Both inputs bad from their first word: the first is named.
+    {"x", "y", "", "a.txt:1:1: se astepta un numar, s-a gasit \"x\""},
+    {"1 2-3", "2", "1\n", "a.txt:1:3: se astepta un numar, s-a gasit \"2-3\""},
 };
 
 TEST(Merge, WritesBothInputsInOrderOneNumberPerLine) {

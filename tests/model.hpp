@@ -2,6 +2,8 @@
 // reader and merge (whitespace split, std::from_chars, two indices), to check them against.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -56,34 +58,25 @@ inline Parsed parse(std::string_view s) {
     if (i == s.size()) return r;
     std::size_t end = i;
     while (end < s.size() && !is_space(s[end])) ++end;
-    // A word may hold several reads: "12abc" is 12, then an error at "abc".
-    while (i < end) {
-      const std::string where =
-          ':' + std::to_string(line) + ':' + std::to_string(i - line_start + 1) + ": ";
-      const std::string_view word = s.substr(i, end - i);
-      const bool signed_ = word[0] == '+' || word[0] == '-';
-      const std::string_view sign = word.substr(0, signed_ ? 1 : 0);
-      const std::string_view rest = word.substr(sign.size());
-      std::size_t n = 0;
-      while (n < rest.size() && is_digit(rest[n])) ++n;
-      if (n == 0) {
-        r.error =
-            where + "se astepta un numar, s-a gasit \"" + std::string(sign) + shown(rest, 20) + '"';
-        return r;
-      }
-      std::string text(sign == "-" ? "-" : "");
-      text += rest.substr(0, n);
-      std::int32_t value = 0;
-      if (std::from_chars(text.data(), text.data() + text.size(), value).ec != std::errc{}) {
-        const std::string_view digits = rest.substr(0, n);
-        r.error = where +
-                  "numar in afara intervalului -2147483648..2147483647: " + std::string(sign) +
-                  shown(digits.substr(digits.find_first_not_of('0')), 20);
-        return r;
-      }
-      r.numbers.push_back(value);
-      i += sign.size() + n;
+    // Every word is a number as a whole, or the error.
+    const std::string_view word = s.substr(i, end - i);
+    const std::string where =
+        ':' + std::to_string(line) + ':' + std::to_string(i - line_start + 1) + ": ";
+    const std::size_t sign = word[0] == '+' || word[0] == '-' ? 1 : 0;
+    const std::string_view digits = word.substr(sign);
+    if (digits.empty() || !std::all_of(digits.begin(), digits.end(), is_digit)) {
+      r.error = where + "se astepta un numar, s-a gasit \"" + shown(word, 20) + '"';
+      return r;
     }
+    std::string text(word[0] == '-' ? "-" : "");
+    text += digits;
+    std::int32_t value = 0;
+    if (std::from_chars(text.data(), text.data() + text.size(), value).ec != std::errc{}) {
+      r.error = where + "numar in afara intervalului -2147483648..2147483647: " + shown(word, 20);
+      return r;
+    }
+    r.numbers.push_back(value);
+    i = end;
   }
 }
 

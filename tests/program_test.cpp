@@ -44,18 +44,29 @@ std::string program() {
   return (wrapper != nullptr ? std::string(wrapper) + ' ' : "") + quote(exe);
 }
 
-// Runs the program in `dir` through the shell, with `input` as standard input, after the shell
-// commands `before` (which may start a process in the background).
-Result run(const fs::path& dir, const std::string& input, const std::string& args = "",
+// How the program's standard input is given: `input` from a file, through a pipe, or as the
+// shell redirection in `redirect` (which then replaces it).
+struct Stdin {
+  std::string input;
+  bool piped = false;
+  std::string redirect{};
+};
+
+// Runs the program in `dir` through the shell, after the shell commands `before` (which may
+// start a process in the background). A program that hangs is stopped after a minute.
+Result run(const fs::path& dir, const Stdin& in, const std::string& args = "",
            const std::string& stdout_to = "", [[maybe_unused]] const std::string& before = "") {
   const test::TempDir io;
-  test::write_file(io / "in", input);
+  test::write_file(io / "in", in.input);
   const std::string out = stdout_to.empty() ? quote(io / "out") : stdout_to;
-  const std::string started =
-      program() + ' ' + args + " < " + quote(io / "in") + " > " + out + " 2> " + quote(io / "err");
+  const std::string from = !in.redirect.empty() ? in.redirect : "< " + quote(io / "in");
 #ifdef _WIN32
-  const std::string command = "cd /d " + quote(dir) + " && " + started;
+  const std::string command = "cd /d " + quote(dir) + " && " + program() + ' ' + args + ' ' + from +
+                              " > " + out + " 2> " + quote(io / "err");
 #else
+  const std::string started = (in.piped ? "cat " + quote(io / "in") + " | " : "") +
+                              "timeout -k 5 60 " + program() + ' ' + args + ' ' +
+                              (in.piped ? "" : from) + " > " + out + " 2> " + quote(io / "err");
   const std::string command = "cd " + quote(dir) + " && { " + before + started + "; }";
 #endif
   Result r;
@@ -70,6 +81,11 @@ Result run(const fs::path& dir, const std::string& input, const std::string& arg
   return r;
 }
 
+Result run(const fs::path& dir, const std::string& input, const std::string& args = "",
+           const std::string& stdout_to = "") {
+  return run(dir, Stdin{input}, args, stdout_to);
+}
+
 const std::array<std::string, 3> prompts = {
     "Nume fisier 1: ", "Nume fisier 2: ", "Nume fisier interclasat: "};
 
@@ -80,9 +96,11 @@ std::string shown(std::size_t count) {
   return text;
 }
 
+using Files = std::vector<std::pair<std::string, std::string>>;
+
 struct Case {
   const char* what = "";
-  std::vector<std::pair<std::string, std::string>> files{};  // a name ending in '/' is a folder
+  Files files{};  // a name ending in '/' is a folder
   std::string input{};
   int status = 0;
   std::string err{};                 // LF line ends
@@ -90,7 +108,10 @@ struct Case {
   std::size_t prompts = 3;
   std::string args{};
   std::function<void(const fs::path&)> setup{};
-  std::string before{};  // shell commands run in the folder just before the program
+  std::string before{};          // shell commands run in the folder just before the program
+  bool piped = false;            // standard input through a pipe rather than from a file
+  std::string redirect{};        // standard input given by this shell redirection instead
+  std::optional<Files> after{};  // the files besides c.txt afterwards; none: `files` unchanged
 };
 
 const std::vector<std::pair<std::string, std::string>> abc = {{"a.txt", "1\n4\n9\n"},
@@ -217,12 +238,25 @@ std::vector<Case> cases() {
        .err = "interclasare: b.txt:2:1: numar in afara intervalului -2147483648..2147483647: "
               "-2147483649\n",
        .out = ""},
+      {.what = "a word that is a number only in part writes none of it",
+       .files = {{"a.txt", "1 1-2 3"}, {"b.txt", "2"}},
+       .input = "a.txt b.txt c.txt\n",
+       .status = 1,
+       .err = "interclasare: a.txt:1:3: se astepta un numar, s-a gasit \"1-2\"\n",
+       .out = "1\n"},
+      {.what = "an input bad from its first word leaves an existing output alone",
+       .files = {{"a.txt", "x\n"}, {"b.txt", "1\n"}, {"c.txt", "old\n"}},
+       .input = "a.txt b.txt c.txt\n",
+       .status = 1,
+       .err = "interclasare: a.txt:1:1: se astepta un numar, s-a gasit \"x\"\n"},
   };
 #ifndef _WIN32
   const auto make_fifo = [](const fs::path& dir) {
     ASSERT_EQ(mkfifo((dir / "p").c_str(), 0600), 0);
   };
   const std::string very_long(3000, 'n');
+  std::string thousands;  // 1000 .. 1999, five bytes a line
+  for (int i = 1000; i < 2000; ++i) thousands += std::to_string(i) + '\n';
   std::string many_ones;  // far more than a pipe holds, so writing goes on after the reader left
   for (int i = 0; i < 200000; ++i) many_ones += "1\n";
   const std::vector<Case> posix = {
@@ -260,6 +294,71 @@ std::vector<Case> cases() {
        .input = "a.txt b.txt " + very_long + "\n",
        .status = 1,
        .err = "interclasare: " + very_long + ": nume de fisier prea lung\n"},
+      {.what = "a name with control characters is shown escaped",
+       .files = abc,
+       .input = "a.txt \x1b[2J\x7f\xc2\x9b\xff"
+                ".txt c.txt\n",
+       .status = 1,
+       .err = "interclasare: \\x1b[2J\\x7f\\xc2\\x9b\\xff.txt" + no_file},
+      {.what = "a name in Romanian is shown as typed",
+       .files = abc,
+       .input = "a.txt \xc8\x99"
+                "coal\xc4\x83.txt c.txt\n",
+       .status = 1,
+       .err = "interclasare: \xc8\x99"
+              "coal\xc4\x83.txt" +
+              no_file},
+      // The output is an input however it is reached: the open files are compared.
+      {.what = "/dev/stdin as an input and as the output, through a pipe",
+       .files = {abc[1]},
+       .input = "/dev/stdin b.txt /dev/stdin\n1\n2\n",
+       .status = 1,
+       .err = "interclasare: /dev/stdin: este chiar fisierul de intrare /dev/stdin\n",
+       .piped = true},
+      {.what = "a FIFO fed by another process as an input and, spelled ./p, as the output",
+       .files = {abc[1]},
+       .input = "p b.txt ./p\n",
+       .status = 1,
+       .err = "interclasare: ./p: este chiar fisierul de intrare p\n",
+       .setup = make_fifo,
+       .before = "printf '1\\n' > p & "},
+      {.what = "the first input renamed and linked as the output while a FIFO input is awaited",
+       .files = abc,
+       .input = "a.txt p c.txt\n",
+       .status = 1,
+       .err = "interclasare: c.txt: este chiar fisierul de intrare a.txt\n",
+       .out = abc[0].second,
+       .setup = make_fifo,
+       // Opening p for writing waits until the program opens it, after a.txt.
+       .before = "{ exec 3> p; mv a.txt x.txt; ln x.txt c.txt; printf '2\\n' >&3; } & ",
+       .after = Files{{"x.txt", abc[0].second}}},
+      {.what = "a byte order mark that arrives through a FIFO a byte at a time",
+       .files = {abc[1]},
+       .input = "p b.txt c.txt\n",
+       .out = "1\n2\n4\n5\n",
+       .setup = make_fifo,
+       .before =
+           "{ printf '\\357'; sleep 0.2; printf '\\273'; sleep 0.2; printf '\\2771'; } > p & "},
+      // Whole lines whatever stops the writing; the limit is 1024 bytes, 204 lines of five.
+      {.what = "a file-size limit is an error, and the output ends with a whole line",
+       .files = {{"a.txt", thousands}, {"b.txt", ""}},
+       .input = "a.txt b.txt c.txt\n",
+       .status = 1,
+       .err = "interclasare: c.txt: fisier prea mare\n",
+       .out = thousands.substr(0, std::size_t{204} * 5),
+       .before = "prlimit --fsize=1024 "},
+      // Standard input that cannot be read is named with its reason.
+      {.what = "standard input closed",
+       .status = 1,
+       .err = "interclasare: intrarea standard: descriptor de fisier inchis sau invalid\n",
+       .prompts = 1,
+       .redirect = "<&-"},
+      {.what = "standard input a folder",
+       .files = {{"d/", ""}},
+       .status = 1,
+       .err = "interclasare: intrarea standard: este un director\n",
+       .prompts = 1,
+       .redirect = "< d"},
       {.what = "a full device is fine when there is nothing to write",
        .files = {{"a.txt", ""}, {"b.txt", "\n"}},
        .input = "a.txt b.txt /dev/full\n"},
@@ -284,7 +383,7 @@ TEST(Program, RunsTheDialogueAndMergesOrFailsWithOneLine) {
     const bool had_output = fs::exists(dir / "c.txt");
     const std::string output_before = test::read_file(dir / "c.txt");
 
-    const Result r = run(dir.path(), c.input, c.args, "", c.before);
+    const Result r = run(dir.path(), {c.input, c.piped, c.redirect}, c.args, "", c.before);
 
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(r.out, shown(c.prompts));
@@ -295,7 +394,7 @@ TEST(Program, RunsTheDialogueAndMergesOrFailsWithOneLine) {
       EXPECT_EQ(fs::exists(dir / "c.txt"), had_output);
       EXPECT_EQ(test::read_file(dir / "c.txt"), output_before);
     }
-    for (const auto& [name, bytes] : c.files) {
+    for (const auto& [name, bytes] : c.after ? *c.after : c.files) {
       if (name != "c.txt" && !name.ends_with('/')) {
         EXPECT_EQ(test::read_file(dir / name), bytes) << name << " changed";
       }
@@ -334,6 +433,65 @@ TEST(Program, PromptsThatCannotBeShownAreAnError) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "interclasare: iesirea standard: nu mai este spatiu pe dispozitiv\n");
   EXPECT_FALSE(fs::exists(dir / "c.txt"));
+}
+
+// The output of a shell command, or "" when it fails.
+std::string shell(const std::string& command, const fs::path& out) {
+  return std::system((command + " > " + quote(out) + " 2>/dev/null").c_str()) == 0
+             ? test::read_file(out)
+             : "";
+}
+
+TEST(Program, AFullFileSystemLeavesTheOutputWithWholeLines) {
+  const test::TempDir dir;
+  fs::create_directory(dir / "full");
+  // A file system of exactly 64 KiB; mounting needs root, which CI has.
+  if (std::system(
+          ("mount -t tmpfs -o size=64k tmpfs " + quote(dir / "full") + " 2>/dev/null").c_str()) !=
+      0) {
+    GTEST_SKIP() << "cannot mount a small tmpfs here (not root?)";
+  }
+  std::string numbers;  // seven bytes a line, 140 000 in all
+  for (int i = 100000; i < 120000; ++i) numbers += std::to_string(i) + '\n';
+  test::write_file(dir / "a.txt", numbers);
+  test::write_file(dir / "b.txt", "");
+
+  const Result r = run(dir.path(), "a.txt b.txt full/c.txt\n");
+  const std::string written = test::read_file(dir / "full/c.txt");
+  (void)std::system(("umount " + quote(dir / "full")).c_str());
+
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "interclasare: full/c.txt: nu mai este spatiu pe dispozitiv\n");
+  EXPECT_TRUE(written == numbers.substr(0, std::size_t{65536} / 7 * 7))
+      << written.size() << " bytes, ending " << testing::PrintToString(written.substr(65520));
+}
+
+TEST(Program, ABlockDeviceThatIsAnInputIsNotOverwritten) {
+  const test::TempDir dir;
+  const std::string image = "1\n2\n" + std::string(4092, ' ');
+  test::write_file(dir / "img", image);
+  test::write_file(dir / "b.txt", "3\n");
+  std::string device = shell("losetup -f --show " + quote(dir / "img"), dir / "dev");
+  if (device.empty()) GTEST_SKIP() << "no loop device here (not root?)";
+  device.pop_back();  // the line end
+  // A second node for the same device: a different file, the same disk.
+  const std::string numbers = shell("stat -c '%t %T' " + device, dir / "numbers");
+  const bool node = std::system(("cd " + quote(dir.path()) + " && mknod blk b $(printf '%d %d' 0x" +
+                                 numbers.substr(0, numbers.find(' ')) + " 0x" +
+                                 numbers.substr(numbers.find(' ') + 1) + ")")
+                                    .c_str()) == 0;
+
+  const Result same = run(dir.path(), device + " b.txt " + device + '\n');
+  const Result other = run(dir.path(), device + " b.txt blk\n");
+  (void)std::system(("losetup -d " + device).c_str());
+
+  EXPECT_EQ(same.status, 1);
+  EXPECT_EQ(same.err,
+            "interclasare: " + device + ": este chiar fisierul de intrare " + device + '\n');
+  EXPECT_TRUE(node);
+  EXPECT_EQ(other.status, 1);
+  EXPECT_EQ(other.err, "interclasare: blk: este chiar fisierul de intrare " + device + '\n');
+  EXPECT_TRUE(test::read_file(dir / "img") == image) << "the image behind the device changed";
 }
 #endif
 

@@ -33,16 +33,20 @@ const std::vector<Case> cases = {
     {"1\r2\r3\r", {1, 2, 3}, ""},
     {bom + "5\n6", {5, 6}, ""},
     {bom, {}, ""},
-    // Not a number where one must begin: the column is the token's first byte.
+    // A word that is not a number as a whole: refused at its first byte, quoted as written.
     {"abc", {}, ":1:1" + not_a_number + "\"abc\""},
     {"1\n  -\n", {1}, ":2:3" + not_a_number + "\"-\""},
     {"1 -", {1}, ":1:3" + not_a_number + "\"-\""},
     {"+-5", {}, ":1:1" + not_a_number + "\"+-5\""},
+    {"--1", {}, ":1:1" + not_a_number + "\"--1\""},
     {"- 5", {}, ":1:1" + not_a_number + "\"-\""},
-    {"12abc 4", {12}, ":1:3" + not_a_number + "\"abc\""},
-    {"1.5", {1}, ":1:2" + not_a_number + "\".5\""},
-    {"0x10", {0}, ":1:2" + not_a_number + "\"x10\""},
-    {"1,2", {1}, ":1:2" + not_a_number + "\",2\""},
+    {"12abc 4", {}, ":1:1" + not_a_number + "\"12abc\""},
+    {"1 1-2 3", {1}, ":1:3" + not_a_number + "\"1-2\""},
+    {"2024-05-17", {}, ":1:1" + not_a_number + "\"2024-05-17\""},
+    {"1.5", {}, ":1:1" + not_a_number + "\"1.5\""},
+    {"0x10", {}, ":1:1" + not_a_number + "\"0x10\""},
+    {"1,2", {}, ":1:1" + not_a_number + "\"1,2\""},
+    {"5+", {}, ":1:1" + not_a_number + "\"5+\""},
     {std::string("7 \0 8", 5), {7}, ":1:3" + not_a_number + "\"\\x00\""},
     {"\xFF\xFE" + std::string("1\0", 2), {}, ":1:1" + not_a_number + "\"\\xff\\xfe1\\x00\""},
     {"1 " + bom + "2", {1}, ":1:3" + not_a_number + "\"\\xef\\xbb\\xbf2\""},
@@ -54,10 +58,11 @@ const std::vector<Case> cases = {
     {"1\n" + std::string(30, 'a'),
      {1},
      ":2:1" + not_a_number + "\"" + std::string(20, 'a') + "...\""},
-    // Outside the 32-bit range: the column is the sign or the first digit.
+    {"12345678901234567890x", {}, ":1:1" + not_a_number + "\"12345678901234567890...\""},
+    // Outside the 32-bit range: quoted as written, sign and leading zeros included.
     {"2147483648", {}, ":1:1" + out_of_range + "2147483648"},
     {"1\n\n -2147483649 5", {1}, ":3:2" + out_of_range + "-2147483649"},
-    {"+0099999999999", {}, ":1:1" + out_of_range + "+99999999999"},
+    {"+0099999999999", {}, ":1:1" + out_of_range + "+0099999999999"},
     {std::string(40, '9'), {}, ":1:1" + out_of_range + std::string(20, '9') + "..."},
 };
 
