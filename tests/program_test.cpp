@@ -81,11 +81,6 @@ Result run(const fs::path& dir, const Stdin& in, const std::string& args = "",
   return r;
 }
 
-Result run(const fs::path& dir, const std::string& input, const std::string& args = "",
-           const std::string& stdout_to = "") {
-  return run(dir, Stdin{input}, args, stdout_to);
-}
-
 const std::array<std::string, 3> prompts = {
     "Nume fisier 1: ", "Nume fisier 2: ", "Nume fisier interclasat: "};
 
@@ -359,6 +354,9 @@ std::vector<Case> cases() {
        .err = "interclasare: intrarea standard: este un director\n",
        .prompts = 1,
        .redirect = "< d"},
+      {.what = "/dev/null may be an input and the output at once",
+       .files = {abc[1]},
+       .input = "/dev/null b.txt /dev/null\n"},
       {.what = "a full device is fine when there is nothing to write",
        .files = {{"a.txt", ""}, {"b.txt", "\n"}},
        .input = "a.txt b.txt /dev/full\n"},
@@ -429,7 +427,7 @@ TEST(Program, PromptsThatCannotBeShownAreAnError) {
   const test::TempDir dir;
   test::write_file(dir / "a.txt", "1\n");
   test::write_file(dir / "b.txt", "2\n");
-  const Result r = run(dir.path(), "a.txt b.txt c.txt\n", "", "/dev/full");
+  const Result r = run(dir.path(), {"a.txt b.txt c.txt\n"}, "", "/dev/full");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "interclasare: iesirea standard: nu mai este spatiu pe dispozitiv\n");
   EXPECT_FALSE(fs::exists(dir / "c.txt"));
@@ -456,7 +454,7 @@ TEST(Program, AFullFileSystemLeavesTheOutputWithWholeLines) {
   test::write_file(dir / "a.txt", numbers);
   test::write_file(dir / "b.txt", "");
 
-  const Result r = run(dir.path(), "a.txt b.txt full/c.txt\n");
+  const Result r = run(dir.path(), {"a.txt b.txt full/c.txt\n"});
   const std::string written = test::read_file(dir / "full/c.txt");
   (void)std::system(("umount " + quote(dir / "full")).c_str());
 
@@ -481,8 +479,8 @@ TEST(Program, ABlockDeviceThatIsAnInputIsNotOverwritten) {
                                  numbers.substr(numbers.find(' ') + 1) + ")")
                                     .c_str()) == 0;
 
-  const Result same = run(dir.path(), device + " b.txt " + device + '\n');
-  const Result other = run(dir.path(), device + " b.txt blk\n");
+  const Result same = run(dir.path(), {device + " b.txt " + device + '\n'});
+  const Result other = run(dir.path(), {device + " b.txt blk\n"});
   (void)std::system(("losetup -d " + device).c_str());
 
   EXPECT_EQ(same.status, 1);
@@ -510,7 +508,7 @@ TEST(Program, MergesTenMillionNumbersAsTheModelDoes) {
   test::write_file(dir / "a.txt", inputs[0]);
   test::write_file(dir / "b.txt", inputs[1]);
 
-  const Result r = run(dir.path(), "a.txt b.txt c.txt\n");
+  const Result r = run(dir.path(), {"a.txt b.txt c.txt\n"});
 
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
