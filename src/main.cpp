@@ -1,6 +1,8 @@
 // interclasare: asks for three file names and merges the two sorted number files into the third.
+#include <cerrno>
 #include <new>
 #include <string>
+#include <string_view>
 
 #include "dialogue.hpp"
 #include "error.hpp"
@@ -14,10 +16,43 @@ using interclasare::Merge;
 using interclasare::Reader;
 using interclasare::Writer;
 
-int main() {
+namespace {
+
+constexpr std::string_view usage =
+    "Utilizare: interclasare\n"
+    "Interclaseaza doua fisiere de numere intregi sortate intr-un al treilea.\n"
+    "Cere numele celor doua fisiere de intrare si al fisierului interclasat, apoi scrie\n"
+    "toate numerele, in ordine nedescrescatoare, cate unul pe linie.\n"
+    "\n"
+    "  -h, --help     arata acest ajutor\n"
+    "      --version  arata versiunea\n"
+    "\n"
+    "Manualul: man interclasare\n";
+
+constexpr std::string_view version = "interclasare " INTERCLASARE_VERSION "\n";
+
+// The text that --help or --version asks for as the one argument, else none: any other
+// arguments are ignored and the dialogue runs.
+std::string_view asked_for(int argc, char** argv) {
+  if (argc != 2) return {};
+  const std::string_view arg = argv[1];
+  if (arg == "--help" || arg == "-h") return usage;
+  if (arg == "--version") return version;
+  return {};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
   interclasare::os::start();
   std::string message;
   try {
+    if (const std::string_view text = asked_for(argc, argv); !text.empty()) {
+      if (!interclasare::write_all(interclasare::os::standard_output, text))
+        throw interclasare::system_error("iesirea standard", errno);
+      return 0;
+    }
+
     // Each word is taken with the whitespace that ends it: after the third name, that is the
     // line end typed after it, and nothing further is read from standard input.
     const std::string nume1 = interclasare::ask("Nume fisier 1: ", "numele fisierului 1");

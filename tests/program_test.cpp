@@ -400,6 +400,33 @@ TEST(Program, RunsTheDialogueAndMergesOrFailsWithOneLine) {
   }
 }
 
+TEST(Program, AnswersHelpAndVersionAsTheOneArgumentOnly) {
+  struct Row {
+    std::string args;
+    std::string out;  // what standard output shows, LF line ends
+  };
+  const std::vector<Row> rows = {
+      {"--version", "interclasare " INTERCLASARE_VERSION "\n"},
+      {"--help", "Utilizare: interclasare\n"},
+      {"-h", "Utilizare: interclasare\n"},
+      // Anything else, even beside them, is ignored as before: the dialogue runs.
+      {"--help --version", shown(3)},
+      {"--verbose", shown(3)},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.args);
+    const test::TempDir dir;
+    test::write_file(dir / "a.txt", "1\n");
+    test::write_file(dir / "b.txt", "2\n");
+    const Result r = run(dir.path(), {"a.txt b.txt c.txt\n"}, row.args);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    const std::string want = test::native(row.out);
+    EXPECT_EQ(r.out.substr(0, want.size()), want);
+    EXPECT_EQ(fs::exists(dir / "c.txt"), row.out == shown(3));
+  }
+}
+
 #ifndef _WIN32
 TEST(Program, TakesNothingFromStandardInputPastTheCharacterAfterTheThirdName) {
   struct Row {
@@ -456,7 +483,7 @@ TEST(Program, AFullFileSystemLeavesTheOutputWithWholeLines) {
 
   const Result r = run(dir.path(), {"a.txt b.txt full/c.txt\n"});
   const std::string written = test::read_file(dir / "full/c.txt");
-  (void)std::system(("umount " + quote(dir / "full")).c_str());
+  EXPECT_EQ(std::system(("umount " + quote(dir / "full")).c_str()), 0);
 
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "interclasare: full/c.txt: nu mai este spatiu pe dispozitiv\n");
@@ -481,7 +508,7 @@ TEST(Program, ABlockDeviceThatIsAnInputIsNotOverwritten) {
 
   const Result same = run(dir.path(), {device + " b.txt " + device + '\n'});
   const Result other = run(dir.path(), {device + " b.txt blk\n"});
-  (void)std::system(("losetup -d " + device).c_str());
+  EXPECT_EQ(std::system(("losetup -d " + device).c_str()), 0);
 
   EXPECT_EQ(same.status, 1);
   EXPECT_EQ(same.err,
