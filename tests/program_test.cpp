@@ -14,8 +14,13 @@
 #include "support.hpp"
 
 #ifndef _WIN32
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
 #endif
 
 namespace {
@@ -118,6 +123,15 @@ const std::string no_file = ": nu exista un astfel de fisier sau director\n";
 std::vector<Case> cases() {
   std::vector<Case> rows = {
       {.what = "a typical session", .files = abc, .input = "a.txt\nb.txt\nc.txt\n", .out = merged},
+      {.what = "inputs that are not alike: the first file's first on a tie, each in its order",
+       .files = {{"a.txt", "2 1"}, {"b.txt", "2 3"}},
+       .input = "a.txt b.txt c.txt\n",
+       .out = "2\n1\n2\n3\n"},
+      {.what = "both inputs bad from their first word: the first is named",
+       .files = {{"a.txt", "x"}, {"b.txt", "y"}},
+       .input = "a.txt b.txt c.txt\n",
+       .status = 1,
+       .err = "interclasare: a.txt:1:1: se astepta un numar, s-a gasit \"x\"\n"},
       {.what = "command-line arguments are ignored",
        .files = abc,
        .input = "a.txt\nb.txt\nc.txt\n",
@@ -250,6 +264,9 @@ std::vector<Case> cases() {
     ASSERT_EQ(mkfifo((dir / "p").c_str(), 0600), 0);
   };
   const std::string very_long(3000, 'n');
+  // The sanitizers want their runtime first; here it need not be.
+  const std::string fail_close =
+      "LD_PRELOAD=" CLOSE_FAILS " ASAN_OPTIONS=verify_asan_link_order=0 INTERCLASARE_FAIL_CLOSE=";
   std::string thousands;  // 1000 .. 1999, five bytes a line
   for (int i = 1000; i < 2000; ++i) thousands += std::to_string(i) + '\n';
   std::string many_ones;  // far more than a pipe holds, so writing goes on after the reader left
@@ -342,6 +359,26 @@ std::vector<Case> cases() {
        .err = "interclasare: c.txt: fisier prea mare\n",
        .out = thousands.substr(0, std::size_t{204} * 5),
        .before = "prlimit --fsize=1024 "},
+      {.what = "a path through a file",
+       .files = abc,
+       .input = "a.txt/x b.txt c.txt\n",
+       .status = 1,
+       .err = "interclasare: a.txt/x: o parte a caii nu este un director\n"},
+      // A file system that reports a lost write only when the file is closed.
+      {.what = "closing the output fails",
+       .files = abc,
+       .input = "a.txt b.txt c.txt\n",
+       .status = 1,
+       .err = "interclasare: c.txt: eroare de intrare/iesire\n",
+       .out = merged,
+       .before = fail_close + "/c.txt "},
+      {.what = "closing the first input fails",
+       .files = abc,
+       .input = "a.txt b.txt c.txt\n",
+       .status = 1,
+       .err = "interclasare: a.txt: eroare de intrare/iesire\n",
+       .out = merged,
+       .before = fail_close + "/a.txt "},
       // Standard input that cannot be read is named with its reason.
       {.what = "standard input closed",
        .status = 1,
@@ -432,18 +469,23 @@ TEST(Program, TakesNothingFromStandardInputPastTheCharacterAfterTheThirdName) {
   struct Row {
     std::string input;
     std::string rest;
+    bool piped;  // a pipe cannot be sought back, as a file can
   };
   const std::vector<Row> rows = {
-      {"a.txt\nb.txt\nc.txt\nmore\n", "more\n"},
-      {"a.txt b.txt c.txt rest of the line\n", "rest of the line\n"},
+      {"a.txt\nb.txt\nc.txt\nmore\n", "more\n", false},
+      {"a.txt b.txt c.txt rest of the line\n", "rest of the line\n", false},
+      {"a.txt\nb.txt\nc.txt\nmore\n", "more\n", true},
+      {"a.txt b.txt c.txt rest of the line\n", "rest of the line\n", true},
   };
   for (const auto& row : rows) {
+    SCOPED_TRACE(testing::PrintToString(row.input) + (row.piped ? " through a pipe" : ""));
     const test::TempDir dir;
     test::write_file(dir / "a.txt", "1\n");
     test::write_file(dir / "b.txt", "2\n");
     test::write_file(dir / "in", row.input);
-    const std::string command =
-        "cd " + quote(dir.path()) + " && (" + program() + " > /dev/null; cat > rest) < in";
+    const std::string command = "cd " + quote(dir.path()) + " && " +
+                                (row.piped ? "cat in | " : "") + "(" + program() +
+                                " > /dev/null; cat > rest)" + (row.piped ? "" : " < in");
     ASSERT_EQ(std::system(command.c_str()), 0);
     EXPECT_EQ(test::read_file(dir / "rest"), row.rest);
     EXPECT_EQ(test::read_file(dir / "c.txt"), "1\n2\n");
@@ -451,12 +493,77 @@ TEST(Program, TakesNothingFromStandardInputPastTheCharacterAfterTheThirdName) {
 }
 
 TEST(Program, PromptsThatCannotBeShownAreAnError) {
+  // With nothing to read, a prompt still waiting in a buffer would be blamed on the input.
+  for (const std::string input : {"a.txt b.txt c.txt\n", ""}) {
+    SCOPED_TRACE(testing::PrintToString(input));
+    const test::TempDir dir;
+    test::write_file(dir / "a.txt", "1\n");
+    test::write_file(dir / "b.txt", "2\n");
+    const Result r = run(dir.path(), {input}, "", "/dev/full");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "interclasare: iesirea standard: nu mai este spatiu pe dispozitiv\n");
+    EXPECT_FALSE(fs::exists(dir / "c.txt"));
+  }
+}
+
+TEST(Program, CreatesTheOutputWithTheModeTheUmaskLeaves) {
+  for (const auto& [umask, mode] : {std::pair{"002", 0664}, std::pair{"027", 0640}}) {
+    SCOPED_TRACE(umask);
+    const test::TempDir dir;
+    test::write_file(dir / "a.txt", "1\n");
+    test::write_file(dir / "b.txt", "2\n");
+    const Result r =
+        run(dir.path(), {"a.txt b.txt c.txt\n"}, "", "", "umask " + std::string(umask) + "; ");
+    EXPECT_EQ(r.status, 0);
+    struct stat st {};
+    ASSERT_EQ(stat((dir / "c.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777U, static_cast<unsigned>(mode));
+  }
+}
+
+TEST(Program, ATerminalInputThatEndedIsNeverReadAgain) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  const std::string terminal = ptsname(master);
+  const int slave = open(terminal.c_str(), O_RDWR | O_NOCTTY);  // keeps the terminal up
+  ASSERT_GE(slave, 0);
+  const test::TempDir dir;
+  test::write_file(dir / "b.txt", "2\n3\n");
+
+  std::thread user([&] {
+    const auto type = [&](const std::string& keys) {
+      EXPECT_EQ(write(master, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    };
+    type("1\x04");    // Ctrl-D after text hands over the line: "1", not yet the end
+    type("\x04");     // the end
+    type("7\n\x04");  // typed later: not part of the input
+  });
+  const Result r = run(dir.path(), {terminal + " b.txt c.txt\n"});
+  user.join();
+  close(slave);
+  close(master);
+
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(test::read_file(dir / "c.txt"), "1\n2\n3\n");
+}
+
+TEST(Program, AnUnreadableInputIsRefusedInRomanian) {
   const test::TempDir dir;
   test::write_file(dir / "a.txt", "1\n");
   test::write_file(dir / "b.txt", "2\n");
-  const Result r = run(dir.path(), {"a.txt b.txt c.txt\n"}, "", "/dev/full");
+  fs::permissions(dir / "a.txt", fs::perms::none);
+  // Root reads anything: the program runs as an unprivileged user, where that can be done.
+  const std::string as_nobody = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+  if (geteuid() != 0 || std::system((as_nobody + "true 2>/dev/null").c_str()) != 0) {
+    GTEST_SKIP() << "cannot run as another user here";
+  }
+  const Result r = run(dir.path(), {"a.txt b.txt c.txt\n"}, "", "", as_nobody);
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "interclasare: iesirea standard: nu mai este spatiu pe dispozitiv\n");
+  EXPECT_EQ(r.err, "interclasare: a.txt: permisiune refuzata\n");
   EXPECT_FALSE(fs::exists(dir / "c.txt"));
 }
 

@@ -59,11 +59,33 @@ const std::vector<Case> cases = {
      {1},
      ":2:1" + not_a_number + "\"" + std::string(20, 'a') + "...\""},
     {"12345678901234567890x", {}, ":1:1" + not_a_number + "\"12345678901234567890...\""},
+    // The bytes just outside whitespace (\t..\r and blank) and the digits ('0'..'9').
+    {"1\x08"
+     "2",
+     {},
+     ":1:1" + not_a_number + "\"1\\x082\""},
+    {"1\x0e"
+     "2",
+     {},
+     ":1:1" + not_a_number + "\"1\\x0e2\""},
+    {"1\x1f"
+     "2",
+     {},
+     ":1:1" + not_a_number + "\"1\\x1f2\""},
+    {"1/ 2", {}, ":1:1" + not_a_number + "\"1/\""},
+    {"1: 2", {}, ":1:1" + not_a_number + "\"1:\""},
+    {"+1:", {}, ":1:1" + not_a_number + "\"+1:\""},
+    {"123456789: 2", {}, ":1:1" + not_a_number + "\"123456789:\""},
+    {"123456789/", {}, ":1:1" + not_a_number + "\"123456789/\""},
     // Outside the 32-bit range: quoted as written, sign and leading zeros included.
     {"2147483648", {}, ":1:1" + out_of_range + "2147483648"},
     {"1\n\n -2147483649 5", {1}, ":3:2" + out_of_range + "-2147483649"},
     {"+0099999999999", {}, ":1:1" + out_of_range + "+0099999999999"},
     {std::string(40, '9'), {}, ":1:1" + out_of_range + std::string(20, '9') + "..."},
+    // Twenty digits: quoted whole; one value wraps a 64-bit word to a small number.
+    {std::string(20, '9'), {}, ":1:1" + out_of_range + std::string(20, '9')},
+    {"18446744073709551617", {}, ":1:1" + out_of_range + "18446744073709551617"},
+    {"-18446744073709551617 ", {}, ":1:1" + out_of_range + "-1844674407370955161..."},
 };
 
 // Small blocks make numbers, signs, line ends and the byte order mark straddle refills.
