@@ -1,7 +1,6 @@
 // The number reader: a short path for plain numbers inside a block, a general one for the rest.
 #include "reader.hpp"
 
-#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <charconv>
@@ -54,13 +53,14 @@ std::string quote(const std::string& word) {
 Reader::Reader(const std::string& name, std::size_t block)
     : name_(shown_name(name)),
       file_(os::open_input(name.c_str())),
-      block_(std::min(block, default_block)) {
+      buf_(std::make_unique_for_overwrite<char[]>(block + slack)),  // NOLINT(*-avoid-c-arrays)
+      block_(block) {
   if (file_.get() < 0) throw system_error(name_, errno);
   // The first bytes, until they cannot begin a byte order mark: a pipe may hand them one by one.
   static constexpr std::string_view bom = "\xEF\xBB\xBF";
   std::size_t got = 0;
-  while (got < bom.size() && bom.starts_with(std::string_view(buf_.data(), got))) {
-    const std::ptrdiff_t n = os::read(file_.get(), buf_.data() + got, block_ - got);
+  while (got < bom.size() && bom.starts_with(std::string_view(buf_.get(), got))) {
+    const std::ptrdiff_t n = os::read(file_.get(), buf_.get() + got, block_ - got);
     if (n < 0) throw system_error(name_, errno);
     if (n == 0) {
       at_end_ = true;
@@ -68,9 +68,9 @@ Reader::Reader(const std::string& name, std::size_t block)
     }
     got += static_cast<std::size_t>(n);
   }
-  pos_ = buf_.data();
+  pos_ = buf_.get();
   end_ = pos_ + got;
-  std::memset(buf_.data() + got, 0, slack);
+  std::memset(buf_.get() + got, 0, slack);
   // A UTF-8 byte order mark, as some editors write it, is not part of the text.
   if (std::string_view(pos_, got).starts_with(bom)) pos_ += bom.size();
   line_begin_ = pos_;
@@ -79,19 +79,19 @@ Reader::Reader(const std::string& name, std::size_t block)
 bool Reader::refill() {
   if (line_begin_ != nullptr) line_start_ = offset(line_begin_);
   line_begin_ = nullptr;
-  base_ += end_ - buf_.data();
+  base_ += end_ - buf_.get();
 
   std::ptrdiff_t n = 0;
   if (!at_end_) {
-    n = os::read(file_.get(), buf_.data(), block_);
+    n = os::read(file_.get(), buf_.get(), block_);
     if (n < 0) throw system_error(name_, errno);
     at_end_ = n == 0;
   }
-  pos_ = buf_.data();
+  pos_ = buf_.get();
   end_ = pos_ + n;
   // The sentinel stops the scanning loops at the end of the data without a bounds check; the
   // rest of the slack is zeroed too, as the eight-digit load may look past the sentinel.
-  std::memset(buf_.data() + n, 0, slack);
+  std::memset(buf_.get() + n, 0, slack);
   return n != 0;
 }
 

@@ -3,7 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <array>
+#include <memory>
 #include <string>
 
 #include "error.hpp"
@@ -20,7 +20,7 @@ class Reader {
   static constexpr std::size_t slack = 1 + Number::capacity;
 
   // Opens `name` and reads its first bytes, so that a folder or an unreadable
-  // file is refused here, before the output is touched. Blocks are at most default_block.
+  // file is refused here, before the output is touched.
   explicit Reader(const std::string& name, std::size_t block = default_block);
 
   // Stores the next number in `nr` and returns true, or returns false at the end of the file.
@@ -37,14 +37,15 @@ class Reader {
   [[gnu::noinline]] bool next_slow(Number& nr);
   const char* skip_space(const char* p);
   bool refill();
-  std::uint64_t offset(const char* p) const { return base_ + (p - buf_.data()); }
+  std::uint64_t offset(const char* p) const { return base_ + (p - buf_.get()); }
   [[noreturn]] void fail_at(std::uint64_t at, const std::string& why) const;
 
   std::string name_;
   os::File file_;
-  // One block, a sentinel byte, and slack for copying a number's text. Left uncleared, as
-  // only bytes that a read filled are looked at.
-  std::array<char, default_block + slack> buf_;
+  // One block, a sentinel byte, and slack for copying a number's text. On the heap, where
+  // pages are touched only as data arrives (on the stack, the stack-clash probes would touch
+  // them all), and left uncleared, as only bytes that a read filled are looked at.
+  std::unique_ptr<char[]> buf_;  // NOLINT(*-avoid-c-arrays): a vector would clear it
   std::size_t block_;
   const char* pos_ = nullptr;
   const char* end_ = nullptr;
