@@ -7,9 +7,21 @@ set(INTERCLASARE_MAINTAINER "Placeholder Maintainer <set-INTERCLASARE_MAINTAINER
 configure_file(interclasare.1.in interclasare.1 @ONLY)
 
 if(WIN32)
-  # A folder to unpack anywhere: the program and its README side by side.
+  # A folder to unpack anywhere: the program, its README with Windows line ends, the licence
+  # and the manual as a page any browser opens.
+  foreach(text README.md LICENSE)
+    file(READ ${text} content)
+    string(REPLACE "\n" "\r\n" content "${content}")
+    file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${text} "${content}")
+  endforeach()
+  find_program(MANDOC mandoc REQUIRED)
+  add_custom_command(OUTPUT interclasare.html
+                     COMMAND ${MANDOC} -T html -O style=none interclasare.1 > interclasare.html
+                     DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/interclasare.1)
+  add_custom_target(manual_html ALL DEPENDS interclasare.html)
   install(TARGETS interclasare RUNTIME DESTINATION .)
-  install(FILES README.md DESTINATION .)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/README.md ${CMAKE_CURRENT_BINARY_DIR}/LICENSE
+                ${CMAKE_CURRENT_BINARY_DIR}/interclasare.html DESTINATION .)
   set(CPACK_GENERATOR ZIP)
 else()
   # Debian wants the manual and the changelog compressed, without a time stamp in the gzip.

@@ -1,17 +1,14 @@
-// The console dialogue: a prompt on standard output, a word from standard input, a message.
+// The console dialogue: a prompt on standard output and a file name from standard input.
 #pragma once
 
-#include <string>
 #include <string_view>
+
+#include "os.hpp"
 
 namespace interclasare {
 
-// Shows `prompt` and reads one word from standard input. The word is read a byte at a time, so
-// that nothing is taken past the whitespace that ends it; `what` names the answer in the error
-// when standard input ends first.
-std::string ask(std::string_view prompt, const char* what);
-
-// Writes `text` whole to the descriptor `fd`; false, with errno set, when it cannot.
-bool write_all(int fd, std::string_view text);
+// Shows `prompt` and reads one name from standard input, taking nothing past the character
+// that ends it; `what` names the answer in the error when standard input ends first.
+os::Name ask(std::string_view prompt, const char* what);
 
 }  // namespace interclasare

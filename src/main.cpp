@@ -11,6 +11,8 @@
 #include "reader.hpp"
 #include "writer.hpp"
 
+namespace os = interclasare::os;
+using interclasare::ask;
 using interclasare::Error;
 using interclasare::Merge;
 using interclasare::Reader;
@@ -27,38 +29,37 @@ constexpr std::string_view usage =
     "  -h, --help     arata acest ajutor\n"
     "      --version  arata versiunea\n"
     "\n"
-    "Manualul: man interclasare\n";
+    "Manualul: ";
 
 constexpr std::string_view version = "interclasare " INTERCLASARE_VERSION "\n";
 
 // The text that --help or --version asks for as the one argument, else none: any other
 // arguments are ignored and the dialogue runs.
-std::string_view asked_for(int argc, char** argv) {
+std::string asked_for(int argc, char** argv) {
   if (argc != 2) return {};
   const std::string_view arg = argv[1];
-  if (arg == "--help" || arg == "-h") return usage;
-  if (arg == "--version") return version;
+  if (arg == "--help" || arg == "-h") return std::string(usage) + std::string(os::manual) + '\n';
+  if (arg == "--version") return std::string(version);
   return {};
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  interclasare::os::start();
+  os::start();
   std::string message;
   try {
-    if (const std::string_view text = asked_for(argc, argv); !text.empty()) {
-      if (!interclasare::write_all(interclasare::os::standard_output, text))
+    if (const std::string text = asked_for(argc, argv); !text.empty()) {
+      if (os::show(os::standard_output, text) != 0)
         throw interclasare::system_error("iesirea standard", errno);
       return 0;
     }
 
     // Each word is taken with the whitespace that ends it: after the third name, that is the
     // line end typed after it, and nothing further is read from standard input.
-    const std::string nume1 = interclasare::ask("Nume fisier 1: ", "numele fisierului 1");
-    const std::string nume2 = interclasare::ask("Nume fisier 2: ", "numele fisierului 2");
-    const std::string nume3 =
-        interclasare::ask("Nume fisier interclasat: ", "numele fisierului interclasat");
+    const os::Name nume1 = ask("Nume fisier 1: ", "numele fisierului 1");
+    const os::Name nume2 = ask("Nume fisier 2: ", "numele fisierului 2");
+    const os::Name nume3 = ask("Nume fisier interclasat: ", "numele fisierului interclasat");
 
     Reader f1(nume1);
     Reader f2(nume2);
@@ -70,13 +71,14 @@ int main(int argc, char** argv) {
     f1.close();
     f2.close();
     f3.close();
+    os::keep_window_open();
     return 0;
   } catch (const Error& e) {
     message = e.what();
   } catch (const std::bad_alloc&) {
     message = "memorie insuficienta";
   }
-  (void)interclasare::write_all(interclasare::os::standard_error,
-                                "interclasare: " + message + '\n');
+  (void)os::show(os::standard_error, "interclasare: " + message + '\n');
+  os::keep_window_open();
   return 1;
 }

@@ -8,6 +8,8 @@
 #include <io.h>
 #include <sys/stat.h>
 #include <windows.h>
+
+#include <array>
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -23,9 +25,9 @@ namespace interclasare::os {
 namespace {
 
 // Windows refuses to open a folder as "access denied"; say what the matter really is.
-int folder_is_not_a_file(int fd, const char* name) {
+int folder_is_not_a_file(int fd, const Name& name) {
   if (fd >= 0 || errno != EACCES) return fd;
-  const DWORD attributes = GetFileAttributesA(name);
+  const DWORD attributes = GetFileAttributesW(name.c_str());
   errno = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0
               ? EISDIR
               : EACCES;
@@ -34,17 +36,169 @@ int folder_is_not_a_file(int fd, const char* name) {
 
 HANDLE handle(int fd) { return reinterpret_cast<HANDLE>(_get_osfhandle(fd)); }
 
+bool is_console(HANDLE h) {
+  DWORD mode = 0;
+  return GetConsoleMode(h, &mode) != 0;
+}
+
+// `bytes` in the code page `page` as UTF-16; empty when they are not valid there.
+std::wstring widen(std::string_view bytes, UINT page, DWORD flags) {
+  if (bytes.empty()) return {};
+  const int size = static_cast<int>(bytes.size());
+  const int n = MultiByteToWideChar(page, flags, bytes.data(), size, nullptr, 0);
+  std::wstring out(static_cast<std::size_t>(n), L'\0');
+  if (n > 0) MultiByteToWideChar(page, flags, bytes.data(), size, out.data(), n);
+  return out;
+}
+
+bool is_space(wchar_t c) { return c == L' ' || (c >= L'\t' && c <= L'\r'); }
+
+// Standard input one character at a time: UTF-16 from a console, else bytes, of which a word
+// is decoded whole. Nothing is read ahead, so nothing is taken past the dialogue.
+class Input {
+ public:
+  // The next character in `c`: 1, or 0 at the end, or -1 with errno.
+  int next(wchar_t& c) {
+    if (!pending_.empty()) {
+      c = pending_.front();
+      pending_.erase(0, 1);
+      return 1;
+    }
+    if (console_) return from_console(c);
+    const int r = byte(c);
+    // A byte order mark at the very start of redirected input is not part of the text.
+    if (std::exchange(first_, false) && r == 1 && c == 0xef) {
+      pending_ = c;
+      for (const wchar_t want : {L'\xbb', L'\xbf'}) {
+        wchar_t d = 0;
+        const int s = byte(d);
+        if (s < 0) return -1;
+        if (s == 0) break;
+        pending_ += d;
+        if (d != want) break;
+      }
+      if (pending_ == L"\xef\xbb\xbf") pending_.clear();
+      return next(c);
+    }
+    return r;
+  }
+
+  [[nodiscard]] bool console() const { return console_; }
+
+ private:
+  int from_console(wchar_t& c) {
+    DWORD n = 0;
+    if (ReadConsoleW(handle_, &c, 1, &n, nullptr) == 0) {
+      errno = EIO;
+      return -1;
+    }
+    // Ctrl-Z as the first character of a line ends the input, as at a console prompt.
+    const bool end = n == 0 || (c == L'\x1a' && line_start_);
+    line_start_ = c == L'\n';
+    return end ? 0 : 1;
+  }
+
+  static int byte(wchar_t& c) {
+    char b = 0;
+    const int n = _read(standard_input, &b, 1);
+    c = static_cast<unsigned char>(b);
+    return n;
+  }
+
+  HANDLE handle_ = GetStdHandle(STD_INPUT_HANDLE);
+  bool console_ = is_console(handle_);
+  bool line_start_ = true;
+  bool first_ = true;
+  std::wstring pending_;  // bytes read to look for a byte order mark that was not one
+};
+
+Input& input() {
+  static Input in;
+  return in;
+}
+
 }  // namespace
+
+Name name(std::string_view utf8) { return widen(utf8, CP_UTF8, 0); }
+
+std::string display(const Name& name) {
+  if (name.empty()) return {};
+  const int size = static_cast<int>(name.size());
+  const int n = WideCharToMultiByte(CP_UTF8, 0, name.data(), size, nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<std::size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, name.data(), size, out.data(), n, nullptr, nullptr);
+  return out;
+}
 
 void start() {}
 
-int open_input(const char* name) {
-  return folder_is_not_a_file(_open(name, _O_RDONLY | _O_BINARY), name);
+int read_word(Name& word) {
+  Input& in = input();
+  std::wstring units;  // UTF-16 from a console, else one byte in each
+  wchar_t c = 0;
+  int r = 0;
+  while ((r = in.next(c)) == 1 && is_space(c)) {
+  }
+  const bool quoted = r == 1 && c == L'"';
+  if (quoted) r = in.next(c);
+  for (; r == 1; r = in.next(c)) {
+    if (quoted ? c == L'"' || c == L'\r' || c == L'\n' : is_space(c)) break;
+    units += c;
+  }
+  // After a closing quote, the character that ends the word, as after any other word.
+  if (quoted && r == 1 && c == L'"') r = in.next(c);
+  // A console line ends with CR LF: the LF goes with the CR.
+  if (in.console() && r == 1 && c == L'\r') r = in.next(c);
+  if (r < 0) return -1;
+  if (units.empty() && !quoted) return 0;
+  if (in.console()) {
+    word = units;
+  } else {
+    std::string bytes;
+    for (const wchar_t b : units) bytes += static_cast<char>(b);
+    word = widen(bytes, CP_UTF8, MB_ERR_INVALID_CHARS);
+    if (word.empty()) word = widen(bytes, CP_ACP, 0);
+  }
+  return 1;
 }
 
-int open_output(const char* name) {
-  return folder_is_not_a_file(_open(name, _O_WRONLY | _O_CREAT | _O_BINARY, _S_IREAD | _S_IWRITE),
-                              name);
+int show(int fd, std::string_view text) {
+  if (const HANDLE h = handle(fd); is_console(h)) {
+    const std::wstring wide = name(text);
+    DWORD n = 0;
+    if (WriteConsoleW(h, wide.data(), static_cast<DWORD>(wide.size()), &n, nullptr) == 0) {
+      errno = EIO;
+      return -1;
+    }
+    return 0;
+  }
+  while (!text.empty()) {
+    const int n = _write(fd, text.data(), static_cast<unsigned>(text.size()));
+    if (n <= 0) return -1;
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return 0;
+}
+
+void keep_window_open() {
+  const HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+  std::array<DWORD, 2> processes{};
+  // A shell that started us shares the console: then it is not ours to keep open.
+  if (!is_console(in) || GetConsoleProcessList(processes.data(), 2) != 1) return;
+  (void)show(standard_output, "\nApasati Enter pentru a inchide fereastra.");
+  wchar_t c = 0;
+  DWORD n = 0;
+  while (ReadConsoleW(in, &c, 1, &n, nullptr) != 0 && n == 1 && c != L'\n') {
+  }
+}
+
+int open_input(const Name& name) {
+  return folder_is_not_a_file(_wopen(name.c_str(), _O_RDONLY | _O_BINARY), name);
+}
+
+int open_output(const Name& name) {
+  return folder_is_not_a_file(
+      _wopen(name.c_str(), _O_WRONLY | _O_CREAT | _O_BINARY, _S_IREAD | _S_IWRITE), name);
 }
 
 // The Windows calls take an unsigned int count; our blocks and lines are far below that.
@@ -98,19 +252,47 @@ auto again(Call call) {
   return r;
 }
 
+bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
 }  // namespace
+
+Name name(std::string_view utf8) { return Name(utf8); }
+
+std::string display(const Name& name) { return name; }
 
 void start() {
   (void)std::signal(SIGPIPE, SIG_IGN);
   (void)std::signal(SIGXFSZ, SIG_IGN);
 }
 
-int open_input(const char* name) {
-  return again([&] { return ::open(name, O_RDONLY | O_CLOEXEC); });
+// A byte at a time: a pipe or a terminal cannot give back what was read past the word.
+int read_word(Name& word) {
+  char c = 0;
+  std::ptrdiff_t n = 0;
+  while ((n = read(standard_input, &c, 1)) == 1 && is_space(c)) {
+  }
+  for (; n == 1 && !is_space(c); n = read(standard_input, &c, 1)) word += c;
+  if (n < 0) return -1;
+  return word.empty() ? 0 : 1;
 }
 
-int open_output(const char* name) {
-  return again([&] { return ::open(name, O_WRONLY | O_CREAT | O_CLOEXEC, 0666); });
+int show(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const std::ptrdiff_t n = write(fd, text.data(), text.size());
+    if (n <= 0) return -1;
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return 0;
+}
+
+void keep_window_open() {}
+
+int open_input(const Name& name) {
+  return again([&] { return ::open(name.c_str(), O_RDONLY | O_CLOEXEC); });
+}
+
+int open_output(const Name& name) {
+  return again([&] { return ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666); });
 }
 
 std::ptrdiff_t read(int fd, char* buf, std::size_t size) {

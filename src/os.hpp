@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -20,13 +21,49 @@ constexpr std::string_view line_end = "\r\n";
 constexpr std::string_view line_end = "\n";
 #endif
 
+// Where the manual is, for the usage text.
+#ifdef _WIN32
+constexpr std::string_view manual = "interclasare.html, langa program";
+#else
+constexpr std::string_view manual = "man interclasare";
+#endif
+
+// A file name as the system takes it: bytes on POSIX; on Windows UTF-16, from the keyboard to
+// the file system, since bytes in a code page lose letters (s and t with comma below).
+#ifdef _WIN32
+using Name = std::wstring;
+#else
+using Name = std::string;
+#endif
+
+// A name written in UTF-8 (fixed names, tests), and a name as UTF-8 for messages.
+Name name(std::string_view utf8);
+std::string display(const Name& name);
+
 // Makes a reader that goes away or a file-size limit a write error that we report, rather than
 // a signal that kills the process without a word.
 void start();
 
+// Reads one whitespace-separated word of the dialogue from standard input into `word`, taking
+// the character that ends it and nothing after. 1 when a word was read, 0 at the end of the
+// input. On Windows a console is read as UTF-16 (a line holding only Ctrl-Z ends it),
+// redirected input as UTF-8 when it is valid UTF-8, else in the ANSI code page; a word that
+// begins with a double quote runs to the closing one, blanks included, as Explorer's "Copy as
+// path" writes it (a Windows name cannot hold a double quote).
+int read_word(Name& word);
+
+// Writes UTF-8 text whole to standard output or standard error (to a Windows console as
+// UTF-16). 0, or -1 with errno.
+int show(int fd, std::string_view text);
+
+// On Windows, when the program has a console window of its own (started by a double click),
+// asks for Enter before the window closes, so that its last line can be read. Elsewhere,
+// and when started from a shell or with redirected input, nothing.
+void keep_window_open();
+
 // Each returns -1 and leaves the reason in errno when it fails, like the calls beneath it.
-int open_input(const char* name);                          // the bytes as they are on disk
-int open_output(const char* name);                         // created if missing, never emptied
+int open_input(const Name& name);                          // the bytes as they are on disk
+int open_output(const Name& name);                         // created if missing, never emptied
 std::ptrdiff_t read(int fd, char* buf, std::size_t size);  // 0 at the end of the file
 std::ptrdiff_t write(int fd, const char* data, std::size_t size);
 int close(int fd);

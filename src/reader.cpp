@@ -50,9 +50,9 @@ std::string quote(const std::string& word) {
 
 }  // namespace
 
-Reader::Reader(const std::string& name, std::size_t block)
-    : name_(shown_name(name)),
-      file_(os::open_input(name.c_str())),
+Reader::Reader(const os::Name& name, std::size_t block)
+    : name_(shown_name(os::display(name))),
+      file_(os::open_input(name)),
       buf_(std::make_unique_for_overwrite<char[]>(block + slack)),  // NOLINT(*-avoid-c-arrays)
       block_(block) {
   if (file_.get() < 0) throw system_error(name_, errno);

@@ -21,7 +21,7 @@ class Reader {
 
   // Opens `name` and reads its first bytes, so that a folder or an unreadable
   // file is refused here, before the output is touched.
-  explicit Reader(const std::string& name, std::size_t block = default_block);
+  explicit Reader(const os::Name& name, std::size_t block = default_block);
 
   // Stores the next number in `nr` and returns true, or returns false at the end of the file.
   // A word that is not a number as a whole is an Error naming its line and column.

@@ -9,8 +9,8 @@ namespace interclasare {
 
 static_assert(Number::capacity >= 11 + os::line_end.size(), "\"-2147483648\" and a line end");
 
-Writer::Writer(const std::string& name, const Reader& f1, const Reader& f2)
-    : name_(shown_name(name)), file_(os::open_output(name.c_str())) {
+Writer::Writer(const os::Name& name, const Reader& f1, const Reader& f2)
+    : name_(shown_name(os::display(name))), file_(os::open_output(name)) {
   if (file_.get() < 0) throw system_error(name_, errno);
   for (const Reader* in : {&f1, &f2}) {
     const int same = os::same_file(in->fd(), file_.get());

@@ -18,7 +18,7 @@ class Writer {
  public:
   // Opens or creates `name` and refuses it, unchanged, when it is one of the open inputs `f1`
   // and `f2` under any name (a link, a FIFO, /dev/stdin); only then is it emptied.
-  Writer(const std::string& name, const Reader& f1, const Reader& f2);
+  Writer(const os::Name& name, const Reader& f1, const Reader& f2);
   void write(const Number& nr);
   void close();
 

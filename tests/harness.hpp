@@ -16,7 +16,7 @@ namespace harness {
 inline model::Parsed read_all(const std::string& path, std::size_t block) {
   model::Parsed r;
   try {
-    interclasare::Reader reader(path, block);
+    interclasare::Reader reader(interclasare::os::name(path), block);
     for (interclasare::Number nr; reader.next(nr);) {
       r.numbers.push_back(nr.value);
       if (nr.digits() != std::to_string(nr.value)) {
@@ -37,10 +37,10 @@ inline model::Merged merge_files(const std::string& in1, const std::string& in2,
   model::Merged m;
   std::filesystem::remove(out);  // an input bad from its start leaves no output at all
   try {
-    interclasare::Reader f1(in1, block);
-    interclasare::Reader f2(in2, block);
+    interclasare::Reader f1(interclasare::os::name(in1), block);
+    interclasare::Reader f2(interclasare::os::name(in2), block);
     interclasare::Merge merge(f1, f2);
-    interclasare::Writer f3(out, f1, f2);
+    interclasare::Writer f3(interclasare::os::name(out), f1, f2);
     merge.into(f3);
     f1.close();
     f2.close();

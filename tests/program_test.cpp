@@ -21,6 +21,8 @@
 
 #include <chrono>
 #include <thread>
+#else
+#include <windows.h>
 #endif
 
 namespace {
@@ -399,6 +401,57 @@ std::vector<Case> cases() {
        .input = "a.txt b.txt /dev/full\n"},
   };
   rows.insert(rows.end(), posix.begin(), posix.end());
+#else
+  // Romanian names through redirected input: UTF-8 when valid, else the ANSI code page, which
+  // the locale Wine runs under sets (1252 by default, 1250 for ro_RO).
+  const Files romanian = {{"număr.txt", "1\n3\n"}, {"numar.txt", "9\n"}, {"b.txt", "2\n"}};
+  const auto with = [&](const std::string& name, const std::string& bytes) {
+    Files files = romanian;
+    files.emplace_back(name, bytes);
+    return files;
+  };
+  const bool cp1250 = GetACP() == 1250;
+  // The test presets say which code page they set up: a locale that did not take is a failure.
+  if (const char* acp = std::getenv("INTERCLASARE_EXPECT_ACP")) {
+    EXPECT_EQ(GetACP(), static_cast<UINT>(std::atoi(acp)));
+  }
+  const std::vector<Case> windows = {
+      {.what = "names in UTF-8: the input with a diacritic, not its decoy, and a new output",
+       .files = romanian,
+       .input = "număr.txt b.txt ieșire.txt\n",
+       .after = with("ieșire.txt", "1\r\n2\r\n3\r\n")},
+      {.what = "a UTF-8 byte order mark before the names",
+       .files = romanian,
+       .input = "\xEF\xBB\xBF"
+                "număr.txt b.txt ieșire.txt\n",
+       .after = with("ieșire.txt", "1\r\n2\r\n3\r\n")},
+      {.what = "the output is the input, in UTF-8",
+       .files = romanian,
+       .input = "număr.txt b.txt număr.txt\n",
+       .status = 1,
+       .err = "interclasare: număr.txt: este chiar fisierul de intrare număr.txt\n"},
+      {.what = "the output is the input, in the ANSI code page",
+       .files = romanian,
+       .input = "num\xe3r.txt b.txt num\xe3r.txt\n",
+       .status = 1,
+       .err = cp1250 ? "interclasare: număr.txt: este chiar fisierul de intrare număr.txt\n"
+                     : "interclasare: numãr.txt" + no_file},
+      {.what = "an output named in the ANSI code page",
+       .files = romanian,
+       .input = "număr.txt b.txt ie\xba"
+                "ire.txt\n",
+       .after = with(cp1250 ? "ieşire.txt" : "ieºire.txt", "1\r\n2\r\n3\r\n")},
+      {.what = "a folder with a diacritic",
+       .files = {{"dosar-ă/", ""}, {"b.txt", "2\n"}},
+       .input = "dosar-ă b.txt c.txt\n",
+       .status = 1,
+       .err = "interclasare: dosar-ă: este un director\n"},
+      {.what = "a name between double quotes, blanks and all",
+       .files = {{"a b.txt", "4\n"}, {"b.txt", "2\n"}},
+       .input = "\"a b.txt\" b.txt c.txt\n",
+       .out = "2\n4\n"},
+  };
+  rows.insert(rows.end(), windows.begin(), windows.end());
 #endif
   return rows;
 }

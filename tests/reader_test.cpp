@@ -107,8 +107,8 @@ INSTANTIATE_TEST_SUITE_P(BlockSizes, ReaderTest, testing::Values(3, 4, 7, Reader
 
 TEST(Reader, RefusesWhatCannotBeOpenedOrRead) {
   const test::TempDir dir;
-  const std::string missing = (dir / "lipsa.txt").string();
-  const std::string folder = dir.path().string();
+  const auto missing = interclasare::os::name((dir / "lipsa.txt").string());
+  const auto folder = interclasare::os::name(dir.path().string());
   EXPECT_THROW(Reader{missing}, Error);
   EXPECT_THROW(Reader{folder}, Error);
 }
