@@ -74,7 +74,10 @@ Result run(const fs::path& dir, const Stdin& in, const std::string& args = "",
   const std::string started = (in.piped ? "cat " + quote(io / "in") + " | " : "") +
                               "timeout -k 5 60 " + program() + ' ' + args + ' ' +
                               (in.piped ? "" : from) + " > " + out + " 2> " + quote(io / "err");
-  const std::string command = "cd " + quote(dir) + " && { " + before + started + "; }";
+  // Processes started by `before` get no share of the test's own output: one still blocked
+  // after a failure must not keep the test runner waiting for it.
+  const std::string command =
+      "cd " + quote(dir) + " && { " + before + started + "; } </dev/null >/dev/null 2>&1";
 #endif
   Result r;
   const int status = std::system(command.c_str());
@@ -87,6 +90,19 @@ Result run(const fs::path& dir, const Stdin& in, const std::string& args = "",
   r.err = test::read_file(io / "err");
   return r;
 }
+
+#ifndef _WIN32
+// Opens both ends of the FIFO `path`, if there is one, and closes them again: a process of the
+// test still waiting to open it, as after a failure, then goes on and ends.
+void release_fifo(const fs::path& path) {
+  if (!fs::is_fifo(path)) return;
+  const int in = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+  const int out = open(path.c_str(), O_WRONLY | O_NONBLOCK);
+  for (const int fd : {in, out}) {
+    if (fd >= 0) close(fd);
+  }
+}
+#endif
 
 const std::array<std::string, 3> prompts = {
     "Nume fisier 1: ", "Nume fisier 2: ", "Nume fisier interclasat: "};
@@ -472,6 +488,9 @@ TEST(Program, RunsTheDialogueAndMergesOrFailsWithOneLine) {
     const std::string output_before = test::read_file(dir / "c.txt");
 
     const Result r = run(dir.path(), {c.input, c.piped, c.redirect}, c.args, "", c.before);
+#ifndef _WIN32
+    release_fifo(dir / "p");
+#endif
 
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(r.out, shown(c.prompts));
