@@ -19,7 +19,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <poll.h>
+
 #include <chrono>
+#include <cstring>
 #include <thread>
 #else
 #include <windows.h>
@@ -576,6 +579,39 @@ TEST(Program, PromptsThatCannotBeShownAreAnError) {
     EXPECT_EQ(r.err, "interclasare: iesirea standard: nu mai este spatiu pe dispozitiv\n");
     EXPECT_FALSE(fs::exists(dir / "c.txt"));
   }
+}
+
+TEST(Program, ShowsEachPromptBeforeWaitingForItsAnswer) {
+  // A user who answers only what is on the screen: each name is typed after its prompt shows.
+  const test::TempDir dir;
+  test::write_file(dir / "a.txt", "1\n");
+  test::write_file(dir / "b.txt", "2\n");
+  ASSERT_EQ(mkfifo((dir / "keys").c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo((dir / "screen").c_str(), 0600), 0);
+  Result r;
+  std::thread program(
+      [&] { r = run(dir.path(), {.input = "", .redirect = "< keys"}, "", quote(dir / "screen")); });
+  const int keys = open((dir / "keys").c_str(), O_WRONLY);
+  const int screen = open((dir / "screen").c_str(), O_RDONLY);
+  for (const auto& [prompt, answer] :
+       {std::pair{prompts[0], "a.txt\n"}, std::pair{prompts[1], "b.txt\n"},
+        std::pair{prompts[2], "c.txt\n"}}) {
+    std::string seen;
+    pollfd wait{.fd = screen, .events = POLLIN, .revents = 0};
+    while (seen.size() < prompt.size() && poll(&wait, 1, 10'000) == 1) {
+      std::array<char, 64> bytes{};
+      const ssize_t n = read(screen, bytes.data(), prompt.size() - seen.size());
+      if (n <= 0) break;
+      seen.append(bytes.data(), static_cast<std::size_t>(n));
+    }
+    EXPECT_EQ(seen, prompt) << "not shown while the program waits for its answer";
+    EXPECT_EQ(write(keys, answer, std::strlen(answer)), static_cast<ssize_t>(std::strlen(answer)));
+  }
+  close(keys);
+  close(screen);
+  program.join();
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(test::read_file(dir / "c.txt"), "1\n2\n");
 }
 
 TEST(Program, CreatesTheOutputWithTheModeTheUmaskLeaves) {
