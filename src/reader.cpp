@@ -53,7 +53,8 @@ std::string quote(const std::string& word) {
 Reader::Reader(const os::Name& name, std::size_t block)
     : name_(shown_name(os::display(name))),
       file_(os::open_input(name)),
-      buf_(std::make_unique_for_overwrite<char[]>(block + slack)),  // NOLINT(*-avoid-c-arrays)
+      // Not make_unique, which would clear it; libc++ 14 lacks make_unique_for_overwrite.
+      buf_(new char[block + slack]),  // NOLINT(*-avoid-c-arrays,*-make-unique)
       block_(block) {
   if (file_.get() < 0) throw system_error(name_, errno);
   // The first bytes, until they cannot begin a byte order mark: a pipe may hand them one by one.
