@@ -46,8 +46,8 @@ void start();
 
 // Reads one whitespace-separated word of the dialogue from standard input into `word`, taking
 // the character that ends it and nothing after. 1 when a word was read, 0 at the end of the
-// input. On Windows a console is read as UTF-16 (a line holding only Ctrl-Z ends it),
-// redirected input as UTF-8 when it is valid UTF-8, else in the ANSI code page; a word that
+// input, -1 with errno. On Windows a console is read as UTF-16 (a line holding only Ctrl-Z ends
+// it), redirected input as UTF-8 when it is valid UTF-8, else in the ANSI code page; a word that
 // begins with a double quote runs to the closing one, blanks included, as Explorer's "Copy as
 // path" writes it (a Windows name cannot hold a double quote).
 int read_word(Name& word);
