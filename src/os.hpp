@@ -1,4 +1,4 @@
-// The system's calls, the one platform-specific piece: POSIX, or Windows and its C runtime.
+// The system's calls, the one platform-specific interface: os_posix.cpp or os_windows.cpp.
 #pragma once
 
 #include <cstddef>

@@ -1,0 +1,95 @@
+// The system's calls on POSIX systems.
+#include "os.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+
+namespace interclasare::os {
+
+namespace {
+
+// Retries a call that a signal interrupted before it did anything.
+template <typename Call>
+auto again(Call call) {
+  decltype(call()) r = 0;
+  while ((r = call()) < 0 && errno == EINTR) {
+  }
+  return r;
+}
+
+bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+}  // namespace
+
+Name name(std::string_view utf8) { return Name(utf8); }
+
+std::string display(const Name& name) { return name; }
+
+void start() {
+  (void)std::signal(SIGPIPE, SIG_IGN);
+  (void)std::signal(SIGXFSZ, SIG_IGN);
+}
+
+// A byte at a time: a pipe or a terminal cannot give back what was read past the word.
+int read_word(Name& word) {
+  char c = 0;
+  std::ptrdiff_t n = 0;
+  while ((n = read(standard_input, &c, 1)) == 1 && is_space(c)) {
+  }
+  for (; n == 1 && !is_space(c); n = read(standard_input, &c, 1)) word += c;
+  if (n < 0) return -1;
+  return word.empty() ? 0 : 1;
+}
+
+int show(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const std::ptrdiff_t n = write(fd, text.data(), text.size());
+    if (n <= 0) return -1;
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return 0;
+}
+
+void keep_window_open() {}
+
+int open_input(const Name& name) {
+  return again([&] { return ::open(name.c_str(), O_RDONLY | O_CLOEXEC); });
+}
+
+int open_output(const Name& name) {
+  return again([&] { return ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666); });
+}
+
+std::ptrdiff_t read(int fd, char* buf, std::size_t size) {
+  return again([&] { return ::read(fd, buf, size); });
+}
+
+std::ptrdiff_t write(int fd, const char* data, std::size_t size) {
+  return again([&] { return ::write(fd, data, size); });
+}
+
+// Not retried on EINTR: on Linux the descriptor is already gone then.
+int close(int fd) { return ::close(fd); }
+
+int same_file(int in, int out) {
+  struct stat a {};
+  struct stat b {};
+  if (::fstat(in, &a) != 0 || ::fstat(out, &b) != 0) return -1;
+  if (S_ISCHR(b.st_mode)) return 0;
+  // Two device nodes may name one disk.
+  if (S_ISBLK(a.st_mode) && S_ISBLK(b.st_mode) && a.st_rdev == b.st_rdev) return 1;
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino ? 1 : 0;
+}
+
+int cut(int fd, std::uint64_t size) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return -1;
+  if (!S_ISREG(st.st_mode)) return 0;
+  return again([&] { return ::ftruncate(fd, static_cast<off_t>(size)); });
+}
+
+}  // namespace interclasare::os
