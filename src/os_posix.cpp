@@ -56,8 +56,16 @@ int show(int fd, std::string_view text) {
 
 void keep_window_open() {}
 
+// A folder opens for reading; it is refused here, where its name is known, not at the first read.
 int open_input(const Name& name) {
-  return again([&] { return ::open(name.c_str(), O_RDONLY | O_CLOEXEC); });
+  const int fd = again([&] { return ::open(name.c_str(), O_RDONLY | O_CLOEXEC); });
+  struct stat st {};
+  if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    (void)::close(fd);
+    errno = EISDIR;
+    return -1;
+  }
+  return fd;
 }
 
 int open_output(const Name& name) {

@@ -1,10 +1,13 @@
 // The number reader: a short path for plain numbers inside a block, a general one for the rest.
 #include "reader.hpp"
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <string_view>
 #include <utility>
 
 namespace interclasare {
@@ -13,6 +16,38 @@ namespace {
 
 // Bytes of a bad token quoted in an error message.
 constexpr std::size_t quoted = 20;
+
+constexpr const char* not_a_number = "se astepta un numar, s-a gasit ";
+constexpr const char* out_of_range = "numar in afara intervalului -2147483648..2147483647: ";
+
+// The byte order marks: UTF-8, UTF-16 little-endian, UTF-16 big-endian.
+constexpr std::array<std::string_view, 3> marks = {"\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"};
+
+constexpr char32_t replacement = 0xfffd;
+
+// The most bytes that `raw` bytes of UTF-16 decode to: three for each unit, and three for an
+// odd byte at the end.
+constexpr std::size_t utf16_room(std::size_t raw) { return raw / 2 * 3 + 3; }
+
+// Writes `c` in UTF-8 at `out` and returns the end.
+char* put_utf8(char* out, char32_t c) {
+  if (c < 0x80) {
+    *out++ = static_cast<char>(c);
+  } else if (c < 0x800) {
+    *out++ = static_cast<char>(0xc0 | c >> 6U);
+    *out++ = static_cast<char>(0x80 | (c & 0x3fU));
+  } else if (c < 0x10000) {
+    *out++ = static_cast<char>(0xe0 | c >> 12U);
+    *out++ = static_cast<char>(0x80 | (c >> 6U & 0x3fU));
+    *out++ = static_cast<char>(0x80 | (c & 0x3fU));
+  } else {
+    *out++ = static_cast<char>(0xf0 | c >> 18U);
+    *out++ = static_cast<char>(0x80 | (c >> 12U & 0x3fU));
+    *out++ = static_cast<char>(0x80 | (c >> 6U & 0x3fU));
+    *out++ = static_cast<char>(0x80 | (c & 0x3fU));
+  }
+  return out;
+}
 
 bool is_space(char c) { return c == ' ' || static_cast<unsigned char>(c - '\t') <= '\r' - '\t'; }
 
@@ -53,53 +88,132 @@ std::string quote(const std::string& word) {
 Reader::Reader(const os::Name& name, std::size_t block)
     : name_(shown_name(os::display(name))),
       file_(os::open_input(name)),
+      block_(block),
+      raw_size_(2 * std::max<std::size_t>(2, block / 3)),
       // Not make_unique, which would clear it; libc++ 14 lacks make_unique_for_overwrite.
-      buf_(new char[block + slack]),  // NOLINT(*-avoid-c-arrays,*-make-unique)
-      block_(block) {
+      buf_(new char[1 + std::max(block, utf16_room(raw_size_)) +
+                    slack]),  // NOLINT(*-avoid-c-arrays,*-make-unique)
+      data_(buf_.get() + 1) {
   if (file_.get() < 0) throw system_error(name_, errno);
-  // The first bytes, until they cannot begin a byte order mark: a pipe may hand them one by one.
-  static constexpr std::string_view bom = "\xEF\xBB\xBF";
-  std::size_t got = 0;
-  while (got < bom.size() && bom.starts_with(std::string_view(buf_.get(), got))) {
-    const std::ptrdiff_t n = os::read(file_.get(), buf_.get() + got, block_ - got);
-    if (n < 0) throw system_error(name_, errno);
-    if (n == 0) {
-      at_end_ = true;
-      break;
-    }
-    got += static_cast<std::size_t>(n);
-  }
-  pos_ = buf_.get();
-  end_ = pos_ + got;
-  std::memset(buf_.get() + got, 0, slack);
-  // A UTF-8 byte order mark, as some editors write it, is not part of the text.
-  if (std::string_view(pos_, got).starts_with(bom)) pos_ += bom.size();
-  line_begin_ = pos_;
+  pos_ = end_ = line_begin_ = data_;
+  data_[-1] = '\0';
+  std::memset(data_, 0, slack);
 }
 
 bool Reader::refill() {
   if (line_begin_ != nullptr) line_start_ = offset(line_begin_);
   line_begin_ = nullptr;
-  base_ += end_ - buf_.get();
+  base_ += end_ - data_;
+  if (end_ != data_) data_[-1] = end_[-1];
 
-  std::ptrdiff_t n = 0;
+  std::size_t n = 0;
+  std::size_t skip = 0;  // a byte order mark
   if (!at_end_) {
-    n = os::read(file_.get(), buf_.get(), block_);
-    if (n < 0) throw system_error(name_, errno);
+    switch (encoding_) {
+      case Encoding::unknown:
+        n = read_first(skip);
+        break;
+      case Encoding::utf8: {
+        const std::ptrdiff_t got = os::read(file_.get(), data_, block_);
+        if (got < 0) throw system_error(name_, errno);
+        n = static_cast<std::size_t>(got);
+        break;
+      }
+      default:
+        n = read_utf16();
+    }
     at_end_ = n == 0;
   }
-  pos_ = buf_.get();
-  end_ = pos_ + n;
+  pos_ = data_ + skip;
+  end_ = data_ + n;
+  // Columns count from after a byte order mark: it is not part of the text.
+  if (skip != 0) line_start_ = skip;
   // The sentinel stops the scanning loops at the end of the data without a bounds check; the
   // rest of the slack is zeroed too, as the eight-digit load may look past the sentinel.
-  std::memset(buf_.get() + n, 0, slack);
+  std::memset(data_ + n, 0, slack);
   return n != 0;
 }
 
-// Whitespace from `p` to the next other byte or the sentinel, counting lines.
+// The first bytes, until they cannot begin a byte order mark (a pipe may hand them one by one),
+// which sets the encoding. `skip` is the size of a UTF-8 mark.
+std::size_t Reader::read_first(std::size_t& skip) {
+  std::size_t got = 0;
+  const auto may_become_a_mark = [&] {
+    return std::any_of(marks.begin(), marks.end(), [&](std::string_view mark) {
+      return got < mark.size() && mark.starts_with(std::string_view(data_, got));
+    });
+  };
+  // No more than UTF-16 may hold after its mark, so that what follows it fits in raw_.
+  while (may_become_a_mark()) {
+    const std::ptrdiff_t n = os::read(file_.get(), data_ + got, raw_size_ - got);
+    if (n < 0) throw system_error(name_, errno);
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  const std::string_view first(data_, got);
+  if (first.starts_with(marks[1]) || first.starts_with(marks[2])) {
+    encoding_ = first.starts_with(marks[1]) ? Encoding::utf16le : Encoding::utf16be;
+    raw_.reset(new char[raw_size_]);  // NOLINT(*-avoid-c-arrays,*-make-unique)
+    carry_ = got - 2;
+    std::memcpy(raw_.get(), data_ + 2, carry_);
+    return read_utf16();
+  }
+  encoding_ = Encoding::utf8;
+  if (first.starts_with(marks[0])) skip = marks[0].size();
+  return got;
+}
+
+// UTF-16 decoded to UTF-8 in data_: at least one character, or 0 at the end. An unpaired
+// surrogate or a last odd byte becomes U+FFFD, which, like any letter, makes its word bad.
+std::size_t Reader::read_utf16() {
+  const bool little = encoding_ == Encoding::utf16le;
+  const auto unit = [&](std::size_t i) -> char32_t {
+    const auto a = static_cast<unsigned char>(raw_[i]);
+    const auto b = static_cast<unsigned char>(raw_[i + 1]);
+    return little ? a | b << 8U : a << 8U | b;
+  };
+  char* out = data_;
+  for (;;) {
+    std::size_t i = 0;
+    while (carry_ - i >= 2) {
+      char32_t c = unit(i);
+      std::size_t used = 2;
+      if (c >= 0xd800 && c <= 0xdbff) {
+        if (carry_ - i < 4 && !raw_end_) break;  // its pair is still to come
+        const char32_t low = carry_ - i >= 4 ? unit(i + 2) : 0;
+        if (low >= 0xdc00 && low <= 0xdfff) {
+          c = 0x10000 + ((c - 0xd800) << 10U) + (low - 0xdc00);
+          used = 4;
+        } else {
+          c = replacement;
+        }
+      } else if (c >= 0xdc00 && c <= 0xdfff) {
+        c = replacement;
+      }
+      out = put_utf8(out, c);
+      i += used;
+    }
+    if (raw_end_ && i < carry_) {
+      out = put_utf8(out, replacement);
+      i = carry_;
+    }
+    carry_ -= i;
+    std::memmove(raw_.get(), raw_.get() + i, carry_);
+    if (out != data_ || raw_end_) return static_cast<std::size_t>(out - data_);
+    const std::ptrdiff_t n = os::read(file_.get(), raw_.get() + carry_, raw_size_ - carry_);
+    if (n < 0) throw system_error(name_, errno);
+    raw_end_ = n == 0;
+    carry_ += static_cast<std::size_t>(n);
+  }
+}
+
+// Whitespace from `p` to the next other byte or the sentinel, counting lines: LF, CR LF or CR.
 const char* Reader::skip_space(const char* p) {
   for (; is_space(*p); ++p) {
     if (*p == '\n') {
+      line_ += p[-1] != '\r' ? 1 : 0;
+      line_begin_ = p + 1;
+    } else if (*p == '\r') {
       ++line_;
       line_begin_ = p + 1;
     }
@@ -126,8 +240,11 @@ bool Reader::next(Number& nr) {
   if (is_space(*p) && count >= 1 && count <= 10 && plain &&
       value <= 2147483647U + (neg ? 1U : 0U)) {
     pos_ = p;
-    nr.value = static_cast<std::int32_t>(neg ? -static_cast<std::int64_t>(value)
-                                             : static_cast<std::int64_t>(value));
+    const auto v = static_cast<std::int32_t>(neg ? -static_cast<std::int64_t>(value)
+                                                 : static_cast<std::int64_t>(value));
+    if (v < last_) unsorted(offset(token), v);
+    last_ = v;
+    nr.value = v;
     nr.size = static_cast<std::uint32_t>(p - token);
     std::memcpy(nr.text.data(), token, nr.text.size());  // the slack after the block makes room
     return true;
@@ -136,7 +253,8 @@ bool Reader::next(Number& nr) {
   return next_slow(nr);
 }
 
-// Any word: one that runs across blocks, has a plus sign or leading zeros, or is bad.
+// Any word: one that runs across blocks, has a plus sign or leading zeros, or is bad. A bad word
+// is read only until the quote of it is in hand, so that it costs little however long it runs.
 bool Reader::next_slow(Number& nr) {
   const char* p = pos_;
   for (;;) {
@@ -147,35 +265,42 @@ bool Reader::next_slow(Number& nr) {
     p = pos_;
   }
   const std::uint64_t at = offset(p);
-  // The whole word, to its whitespace or the end of the file: it is a number or an error.
   std::string word;  // its first bytes, to quote
   char sign = '\0';
   std::uint64_t value = 0;
+  unsigned significant = 0;  // digits after the leading zeros
   bool digits = false;
-  bool number = true;
+  const char* bad = nullptr;  // why the word is not a number, known at its first telling byte
+  const auto quoted_enough = [&] { return bad != nullptr && word.size() > quoted; };
   for (;;) {
-    for (; p != end_ && !is_space(*p); ++p) {
+    for (; p != end_ && !is_space(*p) && !quoted_enough(); ++p) {
       if (word.size() <= quoted) word += *p;
+      if (bad != nullptr) continue;
       if (is_digit(*p)) {
         digits = true;
-        // Past the 32-bit range, further digits only keep it there.
-        if (value <= 2147483648U) value = value * 10 + digit(*p);
+        if (significant != 0 || *p != '0') ++significant;
+        // Eleven significant digits are past the range, whatever follows.
+        if (significant > 10) bad = out_of_range;
+        value = value * 10 + digit(*p);
       } else if (word.size() == 1 && (*p == '-' || *p == '+')) {
         sign = *p;
       } else {
-        number = false;
+        bad = not_a_number;
       }
     }
     pos_ = p;
-    if (p != end_ || !refill()) break;
+    if (p != end_ || quoted_enough() || !refill()) break;
     p = pos_;
   }
-  if (!number || !digits) fail_at(at, "se astepta un numar, s-a gasit \"" + quote(word) + '"');
-  if (value > (sign == '-' ? 2147483648U : 2147483647U)) {
-    fail_at(at, "numar in afara intervalului -2147483648..2147483647: " + quote(word));
-  }
-  nr.value = static_cast<std::int32_t>(sign == '-' ? -static_cast<std::int64_t>(value)
-                                                   : static_cast<std::int64_t>(value));
+  if (bad == nullptr && !digits) bad = not_a_number;
+  if (bad == nullptr && value > (sign == '-' ? 2147483648U : 2147483647U)) bad = out_of_range;
+  if (bad == not_a_number) fail_at(at, std::string(bad) + '"' + quote(word) + '"');
+  if (bad == out_of_range) fail_at(at, bad + quote(word));
+  const auto v = static_cast<std::int32_t>(sign == '-' ? -static_cast<std::int64_t>(value)
+                                                       : static_cast<std::int64_t>(value));
+  if (v < last_) unsorted(at, v);
+  last_ = v;
+  nr.value = v;
   nr.size = static_cast<std::uint32_t>(
       std::to_chars(nr.text.data(), nr.text.data() + nr.text.size(), nr.value).ptr -
       nr.text.data());
@@ -184,6 +309,11 @@ bool Reader::next_slow(Number& nr) {
 
 void Reader::close() {
   if (file_.close() != 0) throw system_error(name_, errno);
+}
+
+void Reader::unsorted(std::uint64_t at, std::int32_t value) const {
+  fail_at(at, std::to_string(value) + " este mai mic decat numarul dinaintea lui, " +
+                  std::to_string(last_) + ": fisierul nu este sortat");
 }
 
 void Reader::fail_at(std::uint64_t at, const std::string& why) const {

@@ -1,4 +1,4 @@
-// The number reader: signed 32-bit integers from a file, block by block, with line and column.
+// The number reader: sorted signed 32-bit integers from a file, block by block, with positions.
 #pragma once
 
 #include <cstddef>
@@ -12,19 +12,20 @@
 
 namespace interclasare {
 
-// Reads whitespace-separated signed 32-bit integers from one input, block by block.
+// Reads whitespace-separated signed 32-bit integers in non-decreasing order from one input,
+// block by block; UTF-8 with or without a byte order mark, or UTF-16 with one.
 class Reader {
  public:
   static constexpr std::size_t default_block = std::size_t{64} * 1024;
   // Bytes after a block: the sentinel, and room to copy a number's text ending just before it.
   static constexpr std::size_t slack = 1 + Number::capacity;
 
-  // Opens `name` and reads its first bytes, so that a folder or an unreadable
-  // file is refused here, before the output is touched.
+  // Opens `name`; a folder is refused here. Nothing is read until the first next().
   explicit Reader(const os::Name& name, std::size_t block = default_block);
 
   // Stores the next number in `nr` and returns true, or returns false at the end of the file.
-  // A word that is not a number as a whole is an Error naming its line and column.
+  // A word that is not a number as a whole, or a number smaller than the one before it, is an
+  // Error naming its line and column.
   bool next(Number& nr);
 
   void close();
@@ -33,26 +34,39 @@ class Reader {
   [[nodiscard]] int fd() const { return file_.get(); }
 
  private:
+  enum class Encoding { unknown, utf8, utf16le, utf16be };
+
   // Kept out of line so that next() stays small enough to need no saved registers.
   [[gnu::noinline]] bool next_slow(Number& nr);
   const char* skip_space(const char* p);
   bool refill();
-  std::uint64_t offset(const char* p) const { return base_ + (p - buf_.get()); }
+  std::size_t read_first(std::size_t& skip);
+  std::size_t read_utf16();
+  std::uint64_t offset(const char* p) const { return base_ + (p - data_); }
   [[noreturn]] void fail_at(std::uint64_t at, const std::string& why) const;
+  [[noreturn, gnu::noinline, gnu::cold]] void unsorted(std::uint64_t at, std::int32_t value) const;
 
   std::string name_;
   os::File file_;
-  // One block, a sentinel byte, and slack for copying a number's text. On the heap, where
-  // pages are touched only as data arrives (on the stack, the stack-clash probes would touch
-  // them all), and left uncleared, as only bytes that a read filled are looked at.
+  std::size_t block_;     // bytes asked of one read of UTF-8
+  std::size_t raw_size_;  // and of UTF-16, which decodes to at most `room` bytes
+  // The byte before a block (the last of the one before, to see a CR before an LF), a block,
+  // a sentinel byte, and slack for copying a number's text. On the heap, where pages are
+  // touched only as data arrives (on the stack, the stack-clash probes would touch them all),
+  // and left uncleared, as only bytes that a read filled are looked at.
   std::unique_ptr<char[]> buf_;  // NOLINT(*-avoid-c-arrays): a vector would clear it
-  std::size_t block_;
+  char* data_;
+  std::unique_ptr<char[]> raw_;  // NOLINT(*-avoid-c-arrays): UTF-16 as read, before decoding
+  std::size_t carry_ = 0;        // bytes of raw_ not yet decoded
+  bool raw_end_ = false;         // the end of the UTF-16 was met
+  Encoding encoding_ = Encoding::unknown;
   const char* pos_ = nullptr;
   const char* end_ = nullptr;
-  std::uint64_t base_ = 0;            // file offset of buf_[0]
+  std::uint64_t base_ = 0;            // offset of data_[0] in the text
   std::uint64_t line_ = 1;            // line of pos_
   const char* line_begin_ = nullptr;  // where that line begins, if in this block,
-  std::uint64_t line_start_ = 0;      // else its file offset
+  std::uint64_t line_start_ = 0;      // else its offset
+  std::int32_t last_ = INT32_MIN;     // the number before, which the next may not be below
   bool at_end_ = false;               // the end was met: never read again
 };
 

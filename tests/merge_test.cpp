@@ -19,12 +19,21 @@ struct Case {
 const std::vector<Case> cases = {
     {"", "", "", ""},
     {" \n\t", "\r\n\n", "", ""},
-    {"", "3 1 2", "3\n1\n2\n", ""},
-    {"3 1 2", "\n", "3\n1\n2\n", ""},
+    {"", "1 2 3", "1\n2\n3\n", ""},
+    {"1 2 3", "\n", "1\n2\n3\n", ""},
     {"1\n4\n9\n", "2\n4\n5\n", "1\n2\n4\n4\n5\n9\n", ""},
-    // A tie takes the first file's number: "<" instead of "<=" would give 2 2 1 3.
-    {"2 1", "2 3", "2\n1\n2\n3\n", ""},
-    {"5 1", "3", "3\n5\n1\n", ""},
+    // A tie takes the first file's number: the file read next is the one whose error shows.
+    {"2 x", "2 y", "2\n", "a.txt:1:3: se astepta un numar, s-a gasit \"x\""},
+    {"+2 3", "002 2 4", "2\n2\n2\n3\n4\n", ""},
+    {"5 5", "5", "5\n5\n5\n", ""},
+    // An input out of order stops the merge at the number that breaks it; what came before
+    // stays, whichever file is being copied at the time.
+    {"1 10 2 3", "4 5", "1\n4\n5\n10\n",
+     "a.txt:1:6: 2 este mai mic decat numarul dinaintea lui, 10: fisierul nu este sortat"},
+    {"5 1", "3", "3\n5\n",
+     "a.txt:1:3: 1 este mai mic decat numarul dinaintea lui, 5: fisierul nu este sortat"},
+    {"", "7\n7\n6", "7\n7\n",
+     "b.txt:3:1: 6 este mai mic decat numarul dinaintea lui, 7: fisierul nu este sortat"},
     {"-5 3", "-7 10", "-7\n-5\n3\n10\n", ""},
     {"-2147483648 2147483647", "-1 0 2147483646", "-2147483648\n-1\n0\n2147483646\n2147483647\n",
      ""},

@@ -1,5 +1,6 @@
 // A reference model of the number files and the merge, written apart from the program's own
-// reader and merge (whitespace split, std::from_chars, two indices), to check them against.
+// reader and merge (UTF-16 decoded whole, whitespace split, std::from_chars, two indices), to
+// check them against.
 #pragma once
 
 #include <algorithm>
@@ -42,37 +43,91 @@ inline std::string shown(std::string_view bytes, std::size_t limit) {
   return bytes.size() > limit ? out + "..." : out;
 }
 
+// UTF-16 after its byte order mark, as UTF-8: a surrogate without its pair, or an odd last
+// byte, becomes U+FFFD.
+inline std::string from_utf16(std::string_view s, bool little) {
+  std::vector<char32_t> chars;
+  const auto unit = [&](std::size_t i) -> char32_t {
+    const auto lo = static_cast<unsigned char>(s[little ? i : i + 1]);
+    const auto hi = static_cast<unsigned char>(s[little ? i + 1 : i]);
+    return hi * 256U + lo;
+  };
+  std::size_t i = 0;
+  for (; i + 1 < s.size(); i += 2) {
+    const char32_t u = unit(i);
+    if (u >= 0xd800 && u < 0xdc00 && i + 3 < s.size() && unit(i + 2) >= 0xdc00 &&
+        unit(i + 2) < 0xe000) {
+      chars.push_back(0x10000 + (u - 0xd800) * 0x400 + (unit(i + 2) - 0xdc00));
+      i += 2;
+    } else {
+      chars.push_back(u >= 0xd800 && u < 0xe000 ? 0xfffd : u);
+    }
+  }
+  if (i < s.size()) chars.push_back(0xfffd);
+  std::string out;
+  for (const char32_t c : chars) {
+    const int extra = c < 0x80 ? 0 : c < 0x800 ? 1 : c < 0x10000 ? 2 : 3;
+    static constexpr std::array<unsigned, 4> lead = {0x00, 0xc0, 0xe0, 0xf0};
+    out += static_cast<char>(lead.at(extra) | c >> (6 * extra));
+    for (int k = extra - 1; k >= 0; --k) out += static_cast<char>(0x80 | ((c >> (6 * k)) & 0x3f));
+  }
+  return out;
+}
+
 inline Parsed parse(std::string_view s) {
   Parsed r;
   std::size_t i = 0;
   std::size_t line = 1;
   std::size_t line_start = 0;
-  if (s.starts_with("\xEF\xBB\xBF")) i = line_start = 3;
+  std::string decoded;
+  if (s.starts_with("\xFF\xFE") || s.starts_with("\xFE\xFF")) {
+    decoded = from_utf16(s.substr(2), s[0] == '\xFF');
+    s = decoded;
+  } else if (s.starts_with("\xEF\xBB\xBF")) {
+    i = line_start = 3;
+  }
   for (;;) {
     for (; i < s.size() && is_space(s[i]); ++i) {
-      if (s[i] == '\n') {
-        ++line;
-        line_start = i + 1;
-      }
+      // A line ends with LF, CR LF or CR.
+      if (s[i] == '\r' || (s[i] == '\n' && (i == 0 || s[i - 1] != '\r'))) ++line;
+      if (s[i] == '\r' || s[i] == '\n') line_start = i + 1;
     }
     if (i == s.size()) return r;
     std::size_t end = i;
     while (end < s.size() && !is_space(s[end])) ++end;
-    // Every word is a number as a whole, or the error.
+    // Every word is a number as a whole, or the error. It is bad from its first byte that cannot
+    // go on a number, or from its eleventh significant digit: whichever comes first says how.
     const std::string_view word = s.substr(i, end - i);
     const std::string where =
         ':' + std::to_string(line) + ':' + std::to_string(i - line_start + 1) + ": ";
+    const std::string not_a_number =
+        where + "se astepta un numar, s-a gasit \"" + shown(word, 20) + '"';
+    const std::string out_of_range =
+        where + "numar in afara intervalului -2147483648..2147483647: " + shown(word, 20);
     const std::size_t sign = word[0] == '+' || word[0] == '-' ? 1 : 0;
     const std::string_view digits = word.substr(sign);
-    if (digits.empty() || !std::all_of(digits.begin(), digits.end(), is_digit)) {
-      r.error = where + "se astepta un numar, s-a gasit \"" + shown(word, 20) + '"';
+    const std::size_t first_bad =
+        std::find_if(digits.begin(), digits.end(), [](char c) { return !is_digit(c); }) -
+        digits.begin();
+    const std::size_t zeros = digits.find_first_not_of('0') == std::string_view::npos
+                                  ? digits.size()
+                                  : digits.find_first_not_of('0');
+    const bool too_many = first_bad > zeros + 10;  // eleven significant digits before it
+    if (!too_many && (digits.empty() || first_bad < digits.size())) {
+      r.error = not_a_number;
       return r;
     }
     std::string text(word[0] == '-' ? "-" : "");
     text += digits;
     std::int32_t value = 0;
-    if (std::from_chars(text.data(), text.data() + text.size(), value).ec != std::errc{}) {
-      r.error = where + "numar in afara intervalului -2147483648..2147483647: " + shown(word, 20);
+    if (too_many ||
+        std::from_chars(text.data(), text.data() + text.size(), value).ec != std::errc{}) {
+      r.error = out_of_range;
+      return r;
+    }
+    if (!r.numbers.empty() && value < r.numbers.back()) {
+      r.error = where + std::to_string(value) + " este mai mic decat numarul dinaintea lui, " +
+                std::to_string(r.numbers.back()) + ": fisierul nu este sortat";
       return r;
     }
     r.numbers.push_back(value);

@@ -8,8 +8,8 @@
 
 namespace {
 
-// Text made mostly of numbers in every accepted spelling, with whitespace of every kind and,
-// now and then, something that is not a number.
+// Text made mostly of sorted numbers in every accepted spelling, with whitespace of every kind
+// and, now and then, something that is not a number or not in order.
 std::string random_input(std::mt19937& random) {
   static const std::array<std::string, 14> odd = {
       "-2147483648", "2147483647", "+0", "-0", "007", "-0000000000002147483648", "2147483648",
@@ -28,6 +28,14 @@ std::string random_input(std::mt19937& random) {
       text += std::to_string(value);
     }
     if (random() % 3 == 0) text += spaces.at(random() % spaces.size());
+  }
+  // Now and then the same text in UTF-16, each byte a character, at times with an odd last byte.
+  if (random() % 6 == 0) {
+    const bool little = random() % 2 == 0;
+    std::string wide = little ? "\xFF\xFE" : "\xFE\xFF";
+    for (const char c : text) wide += little ? std::string{c, '\0'} : std::string{'\0', c};
+    if (random() % 4 == 0) wide += random() % 2 == 0 ? "\x00\xD8" : "7";
+    return wide;
   }
   return text;
 }

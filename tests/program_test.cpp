@@ -144,10 +144,13 @@ const std::string no_file = ": nu exista un astfel de fisier sau director\n";
 std::vector<Case> cases() {
   std::vector<Case> rows = {
       {.what = "a typical session", .files = abc, .input = "a.txt\nb.txt\nc.txt\n", .out = merged},
-      {.what = "inputs that are not alike: the first file's first on a tie, each in its order",
-       .files = {{"a.txt", "2 1"}, {"b.txt", "2 3"}},
+      {.what = "an input sorted as text is refused at the first number out of order",
+       .files = {{"a.txt", "1\n10\n2\n3\n"}, {"b.txt", "4\n5\n"}},
        .input = "a.txt b.txt c.txt\n",
-       .out = "2\n1\n2\n3\n"},
+       .status = 1,
+       .err = "interclasare: a.txt:3:1: 2 este mai mic decat numarul dinaintea lui, 10: fisierul "
+              "nu este sortat\n",
+       .out = "1\n4\n5\n10\n"},
       {.what = "both inputs bad from their first word: the first is named",
        .files = {{"a.txt", "x"}, {"b.txt", "y"}},
        .input = "a.txt b.txt c.txt\n",

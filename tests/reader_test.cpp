@@ -21,16 +21,69 @@ const std::string bom = "\xEF\xBB\xBF";
 const std::string not_a_number = ": se astepta un numar, s-a gasit ";
 const std::string out_of_range = ": numar in afara intervalului -2147483648..2147483647: ";
 
+std::string unsorted(const std::string& number, const std::string& before) {
+  return ": " + number + " este mai mic decat numarul dinaintea lui, " + before +
+         ": fisierul nu este sortat";
+}
+
+// ASCII `text` in UTF-16 after its byte order mark.
+std::string utf16le(const std::string& text) {
+  std::string out = "\xFF\xFE";
+  for (const char c : text) out += std::string{c, '\0'};
+  return out;
+}
+
+std::string utf16be(const std::string& text) {
+  std::string out = "\xFE\xFF";
+  for (const char c : text) out += std::string{'\0', c};
+  return out;
+}
+
 const std::vector<Case> cases = {
     // Valid files.
     {"", {}, ""},
     {" \t\n\r\v\f \n\n", {}, ""},
     {"1 2 3", {1, 2, 3}, ""},
-    {"\n\n  42\t\t\n-7\r\n\v\f8\n", {42, -7, 8}, ""},
-    {"+7 007 -0 +0 -00", {7, 7, 0, 0, 0}, ""},
+    {"\n\n  -7\t\t\n8\r\n\v\f42\n", {-7, 8, 42}, ""},
+    {"-0 +0 -00 +7 007", {0, 0, 0, 7, 7}, ""},
+    {"5 5 -0 0", {5, 5}, ":1:5" + unsorted("0", "5")},
     {"-2147483648 2147483647", {INT32_MIN, INT32_MAX}, ""},
     {"-0000000000002147483648 +000000000000002147483647", {INT32_MIN, INT32_MAX}, ""},
     {"1\r2\r3\r", {1, 2, 3}, ""},
+    {"0" + std::string(3000, '0') + "5", {5}, ""},
+    // Each input must be in order: the first number below the one before it is the error.
+    {"1 10 2 3", {1, 10}, ":1:6" + unsorted("2", "10")},
+    {"-1\n-2", {-1}, ":2:1" + unsorted("-2", "-1")},
+    {"2147483647 -2147483648", {INT32_MAX}, ":1:12" + unsorted("-2147483648", "2147483647")},
+    // Lines end with LF, CR LF or CR alone, for the line of an error.
+    {"1\r2\r 1", {1, 2}, ":3:2" + unsorted("1", "2")},
+    {"1\r\n2\r\n\r\nx", {1, 2}, ":4:1" + not_a_number + "\"x\""},
+    {"1\n\r2\rx", {1, 2}, ":4:1" + not_a_number + "\"x\""},
+    // UTF-16 with its byte order mark: the same rules, positions in characters, and anything
+    // but ASCII quoted in UTF-8.
+    {utf16le("1\r\n2\r\n 3"), {1, 2, 3}, ""},
+    {utf16be("-7 +8\r\n9"), {-7, 8, 9}, ""},
+    {utf16le("1\r\n 0"), {1}, ":2:2" + unsorted("0", "1")},
+    {utf16be("1 2x"), {1}, ":1:3" + not_a_number + "\"2x\""},
+    {"\xFE\xFF" + std::string("\0"
+                              "1\0 \x01\x03",
+                              6),
+     {1},
+     ":1:3" + not_a_number + "\"\\xc4\\x83\""},
+    {"\xFF\xFE" + std::string("=\xD8\x00\xDE", 4),
+     {},
+     ":1:1" + not_a_number + "\"\\xf0\\x9f\\x98\\x80\""},
+    {"\xFF\xFE" + std::string("\x00\xDC"
+                              "5\0",
+                              4),
+     {},
+     ":1:1" + not_a_number + "\"\\xef\\xbf\\xbd5\""},
+    {utf16le("4 ") + std::string("\x00\xD8", 2),
+     {4},
+     ":1:3" + not_a_number + "\"\\xef\\xbf\\xbd\""},
+    {utf16be("4 5") + std::string(1, '\0'), {4}, ":1:3" + not_a_number + "\"5\\xef\\xbf\\xbd\""},
+    {utf16le(""), {}, ""},
+    {"\xFF\xFE" + bom, {}, ":1:1" + not_a_number + "\"\\xeb\\xaf\\xaf\\xef\\xbf\\xbd\""},
     {bom + "5\n6", {5, 6}, ""},
     {bom, {}, ""},
     // A word that is not a number as a whole: refused at its first byte, quoted as written.
@@ -48,7 +101,6 @@ const std::vector<Case> cases = {
     {"1,2", {}, ":1:1" + not_a_number + "\"1,2\""},
     {"5+", {}, ":1:1" + not_a_number + "\"5+\""},
     {std::string("7 \0 8", 5), {7}, ":1:3" + not_a_number + "\"\\x00\""},
-    {"\xFF\xFE" + std::string("1\0", 2), {}, ":1:1" + not_a_number + "\"\\xff\\xfe1\\x00\""},
     {"1 " + bom + "2", {1}, ":1:3" + not_a_number + "\"\\xef\\xbb\\xbf2\""},
     {bom + "\n x", {}, ":2:2" + not_a_number + "\"x\""},
     {"\xEF\xBB"
@@ -58,7 +110,13 @@ const std::vector<Case> cases = {
     {"1\n" + std::string(30, 'a'),
      {1},
      ":2:1" + not_a_number + "\"" + std::string(20, 'a') + "...\""},
-    {"12345678901234567890x", {}, ":1:1" + not_a_number + "\"12345678901234567890...\""},
+    // Known bad at its first byte that cannot go on a number, or at its eleventh significant
+    // digit: the first of the two says why.
+    {"12345678901234567890x", {}, ":1:1" + out_of_range + "12345678901234567890..."},
+    {"99999999999x", {}, ":1:1" + out_of_range + "99999999999x"},
+    {"-000099999999999x", {}, ":1:1" + out_of_range + "-000099999999999x"},
+    {"9999999999x", {}, ":1:1" + not_a_number + "\"9999999999x\""},
+    {"2147483648x", {}, ":1:1" + not_a_number + "\"2147483648x\""},
     // The bytes just outside whitespace (\t..\r and blank) and the digits ('0'..'9').
     {"1\x08"
      "2",
