@@ -18,7 +18,11 @@ os::Name ask(std::string_view prompt, const char* what) {
   if (name.find(os::Name::value_type{}) != os::Name::npos) {
     throw Error(what + std::string(": contine un octet nul"));
   }
+  if (name.size() > os::name_max) throw system_error(what, ENAMETOOLONG);
+  if (name.empty()) throw Error(what + std::string(": este gol"));  // `""` on Windows
   return name;
 }
+
+void end_dialogue() { os::drop_rest_of_line(); }
 
 }  // namespace interclasare

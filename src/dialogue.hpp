@@ -11,4 +11,8 @@ namespace interclasare {
 // that ends it; `what` names the answer in the error when standard input ends first.
 os::Name ask(std::string_view prompt, const char* what);
 
+// After the last answer: at a terminal, the rest of its line is dropped, so that nothing typed
+// there reaches the next program; from a pipe or a file nothing more is read.
+void end_dialogue();
+
 }  // namespace interclasare

@@ -19,8 +19,9 @@ Error system_error(const std::string& name, int code);
 std::string printable(const std::string& bytes);
 
 // A file name as a message shows it: as typed, letters of any language included, but with
-// control characters and bytes that are not UTF-8 as \xHH, so that no name can drive the
-// terminal (an escape sequence) or break the line.
+// control characters, invisible and direction-changing ones, bytes that are not UTF-8 and, on
+// POSIX systems, the backslash as \xHH, so that no name can drive the terminal (an escape
+// sequence), break or reorder the line, or pass for another name.
 std::string shown_name(const std::string& name);
 
 }  // namespace interclasare

@@ -56,14 +56,15 @@ int main(int argc, char** argv) {
     }
 
     // Each word is taken with the whitespace that ends it: after the third name, that is the
-    // line end typed after it, and nothing further is read from standard input.
+    // line end typed after it, and nothing further is read from a pipe or a file.
     const os::Name nume1 = ask("Nume fisier 1: ", "numele fisierului 1");
     const os::Name nume2 = ask("Nume fisier 2: ", "numele fisierului 2");
     const os::Name nume3 = ask("Nume fisier interclasat: ", "numele fisierului interclasat");
+    interclasare::end_dialogue();
 
     Reader f1(nume1);
     Reader f2(nume2);
-    Merge merge(f1, f2);       // the first numbers, read before the output is touched
+    Merge merge(f1, f2);       // one pipe named twice refused; the first numbers read
     Writer f3(nume3, f1, f2);  // refused, unchanged, if it is an input; else emptied
 
     merge.into(f3);

@@ -1,6 +1,7 @@
 // The system's calls, the one platform-specific interface: os_posix.cpp or os_windows.cpp.
 #pragma once
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -36,6 +37,17 @@ using Name = std::wstring;
 using Name = std::string;
 #endif
 
+// The longest name the system takes, in the units of Name: a longer answer is refused as soon as
+// it passes this, so that an endless one costs nothing. A backslash separates folders on
+// Windows; elsewhere it is a character of the name, which messages show escaped.
+#ifdef _WIN32
+constexpr std::size_t name_max = 32767;
+constexpr bool backslash_separates = true;
+#else
+constexpr std::size_t name_max = PATH_MAX - 1;
+constexpr bool backslash_separates = false;
+#endif
+
 // A name written in UTF-8 (fixed names, tests), and a name as UTF-8 for messages.
 Name name(std::string_view utf8);
 std::string display(const Name& name);
@@ -45,12 +57,19 @@ std::string display(const Name& name);
 void start();
 
 // Reads one whitespace-separated word of the dialogue from standard input into `word`, taking
-// the character that ends it and nothing after. 1 when a word was read, 0 at the end of the
-// input, -1 with errno. On Windows a console is read as UTF-16 (a line holding only Ctrl-Z ends
-// it), redirected input as UTF-8 when it is valid UTF-8, else in the ANSI code page; a word that
-// begins with a double quote runs to the closing one, blanks included, as Explorer's "Copy as
-// path" writes it (a Windows name cannot hold a double quote).
+// the character that ends it and nothing after. It stops early after a NUL or past name_max
+// units, which the caller refuses. A UTF-8 byte order mark at the very start is skipped. 1 when
+// a word was read, 0 at the end of the input, -1 with errno. On Windows a console is read as
+// UTF-16 (a line holding only Ctrl-Z ends it), redirected input in binary, as UTF-16 after its
+// byte order mark, else as UTF-8 when it is valid UTF-8, else in the ANSI code page; double
+// quotes open and close stretches where blanks belong to the name, as on a Windows command line
+// (a Windows name cannot hold a double quote), so that `""` is an empty word.
 int read_word(Name& word);
+
+// At a terminal (a console on Windows), reads and drops the rest of the line of the last word:
+// it has been typed already, so nothing waits, and nothing typed is left for the next program.
+// Elsewhere, nothing.
+void drop_rest_of_line();
 
 // Writes UTF-8 text whole to standard output or standard error (to a Windows console as
 // UTF-16). 0, or -1 with errno.
@@ -72,6 +91,10 @@ int close(int fd);
 // device. A character device (a terminal, /dev/null) never counts: nothing written there comes
 // back. 0 when they are apart.
 int same_file(int in, int out);
+
+// 1 when `a` and `b` are one file that cannot be read twice from its start: the same pipe,
+// FIFO, socket or terminal. A regular file or a block device can, and gives 0.
+int same_stream(int a, int b);
 
 // Shortens a regular file to `size` bytes; anything else (a pipe, a device) is left as it is.
 int cut(int fd, std::uint64_t size);

@@ -17,14 +17,19 @@ Writer::Writer(const os::Name& name, const Reader& f1, const Reader& f2)
     if (same < 0) throw system_error(name_, errno);
     if (same != 0) throw Error(name_ + ": este chiar fisierul de intrare " + in->name());
   }
+  // The names came from standard input: a pipe or a file there is an input too.
+  const int same = os::same_file(os::standard_input, file_.get());
+  if (same < 0) throw system_error(name_, errno);
+  if (same != 0) throw Error(name_ + ": este chiar intrarea standard, de unde s-au citit numele");
   if (os::cut(file_.get(), 0) != 0) throw system_error(name_, errno);
 }
 
 // One system write per line: the output file holds every number written so far.
 void Writer::write(const Number& nr) {
   std::array<char, Number::capacity> line = nr.text;
-  std::memcpy(line.data() + nr.size, os::line_end.data(), os::line_end.size());
-  const std::size_t size = nr.size + os::line_end.size();
+  // Stored byte by byte: a copy to a place known only at run time costs a checked call.
+  std::size_t size = nr.size;
+  for (const char c : os::line_end) line[size++] = c;  // NOLINT(*-bounds-*): 11 + 2 < 16
   const std::ptrdiff_t n = os::write(file_.get(), line.data(), size);
   if (n != static_cast<std::ptrdiff_t>(size)) finish(line.data(), line.data() + size, n);
   whole_ += size;

@@ -2,6 +2,7 @@
 // byte-for-byte checks of the prompts, the error line, the exit status and every file.
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -288,6 +289,9 @@ std::vector<Case> cases() {
     ASSERT_EQ(mkfifo((dir / "p").c_str(), 0600), 0);
   };
   const std::string very_long(3000, 'n');
+  const std::string longest = std::string(PATH_MAX - 1, 'n');
+  std::string zeros;  // twenty NUL bytes as a quote shows them
+  for (int i = 0; i < 20; ++i) zeros += "\\x00";
   // The sanitizers want their runtime first; here it need not be.
   const std::string fail_close =
       "LD_PRELOAD=" CLOSE_FAILS " ASAN_OPTIONS=verify_asan_link_order=0 INTERCLASARE_FAIL_CLOSE=";
@@ -344,6 +348,72 @@ std::vector<Case> cases() {
        .err = "interclasare: \xc8\x99"
               "coal\xc4\x83.txt" +
               no_file},
+      // One file that cannot be read twice from its start, named as both inputs: refused before
+      // either is read, where it would split its numbers between them by timing.
+      {.what = "/dev/stdin as both inputs, through a pipe",
+       .input = "/dev/stdin /dev/stdin c.txt\n1\n2\n",
+       .status = 1,
+       .err = "interclasare: /dev/stdin: este chiar fisierul de intrare /dev/stdin, care nu poate "
+              "fi citit de doua ori\n",
+       .piped = true},
+      {.what = "one FIFO fed by another process as both inputs",
+       .input = "p ./p c.txt\n",
+       .status = 1,
+       .err = "interclasare: ./p: este chiar fisierul de intrare p, care nu poate fi citit de doua "
+              "ori\n",
+       .setup = make_fifo,
+       // The writer stays, so that the second open does not wait for one.
+       .before = "{ printf '1\\n2\\n'; sleep 3; } > p & "},
+      {.what = "a regular file as both inputs is read twice",
+       .files = abc,
+       .input = "a.txt ./a.txt c.txt\n",
+       .out = "1\n1\n4\n4\n9\n9\n"},
+      // Standard input, where the names come from, is an input too.
+      {.what = "the output is standard input, a pipe",
+       .files = abc,
+       .input = "a.txt b.txt /dev/stdin\n",
+       .status = 1,
+       .err = "interclasare: /dev/stdin: este chiar intrarea standard, de unde s-au citit "
+              "numele\n",
+       .piped = true},
+      {.what = "the output is the file the names are read from",
+       .files = {abc[0], abc[1], {"n.txt", "a.txt b.txt ./n.txt\n"}},
+       .status = 1,
+       .err = "interclasare: ./n.txt: este chiar intrarea standard, de unde s-au citit numele\n",
+       .redirect = "< n.txt"},
+      // Bounded work whatever arrives: an endless bad word or name fails at once.
+      {.what = "/dev/zero as an input",
+       .files = abc,
+       .input = "/dev/zero b.txt c.txt\n",
+       .status = 1,
+       .err = "interclasare: /dev/zero:1:1: se astepta un numar, s-a gasit \"" + zeros + "...\"\n"},
+      {.what = "standard input from /dev/zero",
+       .status = 1,
+       .err = "interclasare: numele fisierului 1: contine un octet nul\n",
+       .prompts = 1,
+       .redirect = "< /dev/zero"},
+      {.what = "a name that never ends",
+       .status = 1,
+       .err = "interclasare: numele fisierului 1: nume de fisier prea lung\n",
+       .prompts = 1,
+       .before = "tr '\\0' n < /dev/zero | ",
+       .redirect = "<&0"},
+      {.what = "a name as long as the system takes reaches the system",
+       .files = abc,
+       .input = "a.txt b.txt " + longest + "\n",
+       .status = 1,
+       .err = "interclasare: " + longest + ": nume de fisier prea lung\n"},
+      {.what = "a names file that begins with a UTF-8 byte order mark",
+       .files = abc,
+       .input = "\xEF\xBB\xBF"
+                "a.txt b.txt c.txt\n",
+       .out = merged},
+      {.what = "a names file that begins with half a byte order mark",
+       .files = abc,
+       .input = "\xEF\xBB"
+                "a.txt b.txt c.txt\n",
+       .status = 1,
+       .err = "interclasare: \\xef\\xbba.txt" + no_file},
       // The output is an input however it is reached: the open files are compared.
       {.what = "/dev/stdin as an input and as the output, through a pipe",
        .files = {abc[1]},
@@ -515,6 +585,53 @@ TEST(Program, RunsTheDialogueAndMergesOrFailsWithOneLine) {
   }
 }
 
+#ifndef _WIN32
+TEST(Program, ShowsNamesAsTypedButEscapesWhatCouldMisleadTheReader) {
+  struct Row {
+    std::string typed;  // the name of a missing first input
+    std::string shown;
+  };
+  const std::vector<Row> rows = {
+      // Letters of any language, and a visible space that is not ASCII, stay as typed.
+      {"lips\xc4\x83", "lips\xc4\x83"},
+      {"\xe0\xa4\x85.txt", "\xe0\xa4\x85.txt"},
+      {"a\xc2\xa0"
+       "b",
+       "a\xc2\xa0"
+       "b"},
+      {"\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80"},
+      // Not UTF-8 as the standard defines it: each byte escaped.
+      {"\xf9\x80\x80\x80", "\\xf9\\x80\\x80\\x80"},
+      {"\xf5\x80\x80\x80", "\\xf5\\x80\\x80\\x80"},
+      {"\xc0\xaf", "\\xc0\\xaf"},
+      {"\xc3\xc3", "\\xc3\\xc3"},
+      {"\xe0\x82\xa0", "\\xe0\\x82\\xa0"},
+      {"\xed\xa0\x80", "\\xed\\xa0\\x80"},
+      {"\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},
+      {"\xe2\x82", "\\xe2\\x82"},
+      // Characters that reorder, hide or break the line.
+      {"a\xe2\x80\xaetxt.exe", "a\\xe2\\x80\\xaetxt.exe"},
+      {"a\xe2\x80\x8b", "a\\xe2\\x80\\x8b"},
+      {"a\xe2\x80\xa8z", "a\\xe2\\x80\\xa8z"},
+      {"a\xe2\x80\xa9z", "a\\xe2\\x80\\xa9z"},
+      {"a\xe2\x81\xa6z", "a\\xe2\\x81\\xa6z"},
+      {"a\xef\xbb\xbfz", "a\\xef\\xbb\\xbfz"},
+      {"a\xc2\x85z", "a\\xc2\\x85z"},
+      // A backslash is escaped, so that a name holding "\x0a" differs from one holding a LF.
+      {"a\\x0a", "a\\x5cx0a"},
+      {"a\x1b[2J\x7f", "a\\x1b[2J\\x7f"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::PrintToString(row.typed));
+    const test::TempDir dir;
+    test::write_file(dir / "b.txt", "2\n");
+    const Result r = run(dir.path(), {row.typed + " b.txt c.txt\n"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "interclasare: " + row.shown + no_file);
+  }
+}
+#endif
+
 TEST(Program, AnswersHelpAndVersionAsTheOneArgumentOnly) {
   struct Row {
     std::string args;
@@ -632,14 +749,49 @@ TEST(Program, CreatesTheOutputWithTheModeTheUmaskLeaves) {
   }
 }
 
+// A pseudo-terminal for standard input: the test types at `master`; `slave` keeps it up.
+struct Terminal {
+  Terminal() {
+    master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return;
+    name = ptsname(master);
+    slave = open(name.c_str(), O_RDWR | O_NOCTTY);
+  }
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+  ~Terminal() {
+    for (const int fd : {slave, master}) {
+      if (fd >= 0) close(fd);
+    }
+  }
+  int master = -1;
+  int slave = -1;
+  std::string name;
+};
+
+TEST(Program, AtATerminalDropsTheRestOfTheLastAnswersLine) {
+  const Terminal tty;
+  ASSERT_GE(tty.slave, 0);
+  const test::TempDir dir;
+  test::write_file(dir / "a.txt", "1\n");
+  test::write_file(dir / "b.txt", "2\n");
+  const std::string line = "a.txt b.txt c.txt echo SURPRISE\n";
+  ASSERT_EQ(write(tty.master, line.data(), line.size()), static_cast<ssize_t>(line.size()));
+
+  const Result r = run(dir.path(), {.input = "", .redirect = "< " + tty.name});
+
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(test::read_file(dir / "c.txt"), "1\n2\n");
+  pollfd unread{.fd = tty.slave, .events = POLLIN, .revents = 0};
+  EXPECT_EQ(poll(&unread, 1, 0), 0) << "the rest of the line is left for the next program";
+}
+
 TEST(Program, ATerminalInputThatEndedIsNeverReadAgain) {
-  const int master = posix_openpt(O_RDWR | O_NOCTTY);
-  ASSERT_GE(master, 0);
-  ASSERT_EQ(grantpt(master), 0);
-  ASSERT_EQ(unlockpt(master), 0);
-  const std::string terminal = ptsname(master);
-  const int slave = open(terminal.c_str(), O_RDWR | O_NOCTTY);  // keeps the terminal up
-  ASSERT_GE(slave, 0);
+  const Terminal tty;
+  ASSERT_GE(tty.slave, 0);
+  const int master = tty.master;
+  const std::string terminal = tty.name;
   const test::TempDir dir;
   test::write_file(dir / "b.txt", "2\n3\n");
 
@@ -654,8 +806,6 @@ TEST(Program, ATerminalInputThatEndedIsNeverReadAgain) {
   });
   const Result r = run(dir.path(), {terminal + " b.txt c.txt\n"});
   user.join();
-  close(slave);
-  close(master);
 
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
