@@ -71,6 +71,9 @@ int read_word(Name& word);
 // Elsewhere, nothing.
 void drop_rest_of_line();
 
+// Whether `fd` is a terminal (a console on Windows).
+bool is_terminal(int fd);
+
 // Writes UTF-8 text whole to standard output or standard error (to a Windows console as
 // UTF-16). 0, or -1 with errno.
 int show(int fd, std::string_view text);

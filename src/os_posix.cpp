@@ -110,6 +110,8 @@ void drop_rest_of_line() {
   }
 }
 
+bool is_terminal(int fd) { return ::isatty(fd) != 0; }
+
 int show(int fd, std::string_view text) {
   while (!text.empty()) {
     const std::ptrdiff_t n = write(fd, text.data(), text.size());

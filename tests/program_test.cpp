@@ -21,6 +21,9 @@
 #include <unistd.h>
 
 #include <poll.h>
+#include <termios.h>
+
+#include <csignal>
 
 #include <chrono>
 #include <cstring>
@@ -503,6 +506,17 @@ std::vector<Case> cases() {
     return files;
   };
   const bool cp1250 = GetACP() == 1250;
+  // UTF-8 `text` as UTF-16LE after its byte order mark.
+  const auto utf16le = [](const std::string& text) {
+    const std::wstring wide =
+        std::filesystem::path(std::u8string(text.begin(), text.end())).wstring();
+    std::string out = "\xFF\xFE";
+    for (const wchar_t c : wide) {
+      out += static_cast<char>(c & 0xff);
+      out += static_cast<char>(c >> 8);
+    }
+    return out;
+  };
   // The test presets say which code page they set up: a locale that did not take is a failure.
   if (const char* acp = std::getenv("INTERCLASARE_EXPECT_ACP")) {
     EXPECT_EQ(GetACP(), static_cast<UINT>(std::atoi(acp)));
@@ -542,6 +556,39 @@ std::vector<Case> cases() {
        .files = {{"a b.txt", "4\n"}, {"b.txt", "2\n"}},
        .input = "\"a b.txt\" b.txt c.txt\n",
        .out = "2\n4\n"},
+      // Quotes open and close stretches anywhere in a name, as on a Windows command line.
+      {.what = "a quoted stretch inside the output's name",
+       .files = {abc[0], abc[1]},
+       .input = "a.txt b.txt \"c d\".txt\n",
+       .after = Files{abc[0], abc[1], {"c d.txt", "1\r\n2\r\n4\r\n4\r\n5\r\n9\r\n"}}},
+      {.what = "a quoted folder with a blank, then a file in it",
+       .files = {{"Ana Maria/", ""}, {"Ana Maria/a.txt", "4\n"}, {"Ana/", ""}, {"b.txt", "2\n"}},
+       .input = "\"Ana Maria\"\\a.txt b.txt c.txt\n",
+       .out = "2\n4\n"},
+      {.what = "quotes in the middle of a path",
+       .files = {{"d/", ""}, {"d/e f/", ""}, {"d/e f/x.txt", "4\n"}, {"b.txt", "2\n"}},
+       .input = "d\\\"e f\"\\x.txt b.txt c.txt\n",
+       .out = "2\n4\n"},
+      {.what = "an unclosed quote runs to the end of its line",
+       .files = {{"a b.txt", "4\n"}, {"b.txt", "2\n"}},
+       .input = "\"a b.txt\nb.txt c.txt\n",
+       .out = "2\n4\n"},
+      {.what = "an empty quoted name",
+       .files = abc,
+       .input = "a.txt b.txt \"\"\n",
+       .status = 1,
+       .err = "interclasare: numele fisierului interclasat: este gol\n"},
+      // Redirected input is read in binary: 0x1A is a byte like any other.
+      {.what = "byte 0x1A inside a piped name",
+       .files = abc,
+       .input = "a.txt b.txt c\x1a"
+                "d.txt\n",
+       .status = 1,
+       .err = "interclasare: c\\x1ad.txt: argument invalid\n"},
+      {.what = "a names file in UTF-16 with its byte order mark",
+       .files = romanian,
+       .input = utf16le("număr.txt b.txt ieșire.txt\r\n"),
+       .after = with("ieșire.txt", "1\r\n2\r\n3\r\n")},
   };
   rows.insert(rows.end(), windows.begin(), windows.end());
 #endif
@@ -785,6 +832,138 @@ TEST(Program, AtATerminalDropsTheRestOfTheLastAnswersLine) {
   EXPECT_EQ(test::read_file(dir / "c.txt"), "1\n2\n");
   pollfd unread{.fd = tty.slave, .events = POLLIN, .revents = 0};
   EXPECT_EQ(poll(&unread, 1, 0), 0) << "the rest of the line is left for the next program";
+}
+
+// A run with standard input and output on a terminal of its own, as a user at a console starts
+// it: each step waits until `screen` has been shown since the last step, then types `keys`.
+struct Step {
+  std::string screen;
+  std::string keys;
+};
+
+struct TerminalRun {
+  int status = -1;  // the exit status, or 128 + the signal that ended it
+  std::string err;
+  std::string screen;
+  bool settings_kept = false;  // the terminal's settings afterwards are those before
+};
+
+TerminalRun run_at_terminal(const fs::path& dir, const std::vector<Step>& steps) {
+  TerminalRun r;
+  const Terminal tty;
+  if (tty.slave < 0) return r;
+  termios before{};
+  tcgetattr(tty.slave, &before);
+  const test::TempDir io;
+  const std::string err = (io / "err").string();
+  const std::string command = "exec " + program() + " 2> " + quote(err);
+  const pid_t child = fork();
+  if (child == 0) {
+    setsid();
+    const int fd = open(tty.name.c_str(), O_RDWR);  // the controlling terminal, as at a login
+    dup2(fd, 0);
+    dup2(fd, 1);
+    if (chdir(dir.c_str()) == 0) {
+      setenv("LANG", "C.UTF-8", 1);
+      execl("/bin/sh", "sh", "-c", command.c_str(), nullptr);
+    }
+    _exit(127);
+  }
+  // Reads what the program shows for up to `ms` milliseconds, or until `want` has been shown.
+  std::size_t seen = 0;
+  const auto show = [&](const std::string& want, int ms) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (want.empty() || r.screen.find(want, seen) == std::string::npos) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          until - std::chrono::steady_clock::now());
+      pollfd ready{.fd = tty.master, .events = POLLIN, .revents = 0};
+      if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) != 1) return false;
+      std::array<char, 4096> bytes{};
+      const ssize_t n = read(tty.master, bytes.data(), bytes.size());
+      if (n <= 0) return false;
+      r.screen.append(bytes.data(), static_cast<std::size_t>(n));
+    }
+    seen = r.screen.find(want, seen) + want.size();
+    return true;
+  };
+  for (const Step& step : steps) {
+    EXPECT_TRUE(show(step.screen, 20'000)) << "never shown: " << step.screen;
+    EXPECT_EQ(write(tty.master, step.keys.data(), step.keys.size()),
+              static_cast<ssize_t>(step.keys.size()));
+  }
+  int status = 0;
+  for (int waited = 0; waitpid(child, &status, WNOHANG) == 0 && waited < 600; ++waited) {
+    show("", 100);
+  }
+  if (waitpid(child, &status, WNOHANG) == 0) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+  }
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  r.err = test::read_file(io / "err");
+  termios after{};
+  tcgetattr(tty.slave, &after);
+  r.settings_kept = before.c_iflag == after.c_iflag && before.c_oflag == after.c_oflag &&
+                    before.c_lflag == after.c_lflag &&
+                    std::equal(std::begin(before.c_cc), std::end(before.c_cc), after.c_cc);
+  return r;
+}
+
+TEST(Program, AtATerminalAnswersAreEditedAndTabCompletesFileNames) {
+#ifndef INTERCLASARE_LINE_EDITOR
+  GTEST_SKIP() << "built without the line editor";
+#endif
+  struct Row {
+    const char* what;
+    std::vector<Step> steps;
+    int status = 0;
+    std::string err{};
+    std::optional<std::string> out{};  // c.txt afterwards; none: not created
+  };
+  const std::string left = "\x1b[D";
+  const std::string up = "\x1b[A";
+  const std::vector<Row> rows = {
+      {.what = "Tab completes a name with a Romanian letter",
+       .steps = {{prompts[0], "nu\t\r"}, {prompts[1], "b.txt\r"}, {prompts[2], "c.txt\r"}},
+       .out = "1\n2\n3\n"},
+      {.what = "Tab completes a folder with its /, then a name in it",
+       .steps = {{prompts[0], "do\t\t\r"}, {prompts[1], "b.txt\r"}, {prompts[2], "c.txt\r"}},
+       .out = "2\n4\n"},
+      {.what = "names edited with Left and Backspace",
+       .steps = {{prompts[0], "n.xt" + left + left + "t\r"},
+                 {prompts[1], "b.txx\x7ft\r"},
+                 {prompts[2], "c.txt\r"}},
+       .out = "2\n5\n"},
+      {.what = "three names on one line answer three questions",
+       .steps = {{prompts[0], "n.txt b.txt c.txt\r"}},
+       .out = "2\n5\n"},
+      {.what = "Up recalls an earlier answer",
+       .steps = {{prompts[0], "n.txt\r"}, {prompts[1], "b.txt\r"}, {prompts[2], up + up + "\r"}},
+       .status = 1,
+       .err = "interclasare: n.txt: este chiar fisierul de intrare n.txt\n"},
+      {.what = "Ctrl-D on an empty line ends the input",
+       .steps = {{prompts[0], "n.txt\r"}, {prompts[1], "\x04"}},
+       .status = 1,
+       .err = "interclasare: intrarea standard: s-a terminat inainte de numele fisierului 2\n"},
+      {.what = "Ctrl-C ends the program with nothing created",
+       .steps = {{prompts[0], "n.txt\r"}, {prompts[1], "b.t\x03"}},
+       .status = 128 + SIGINT},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const test::TempDir dir;
+    test::write_file(dir / "număr.txt", "1\n3\n");
+    test::write_file(dir / "n.txt", "5\n");
+    test::write_file(dir / "b.txt", "2\n");
+    fs::create_directory(dir / "dosar");
+    test::write_file(dir / "dosar/x.txt", "4\n");
+    const TerminalRun r = run_at_terminal(dir.path(), row.steps);
+    EXPECT_EQ(r.status, row.status) << testing::PrintToString(r.screen);
+    EXPECT_EQ(r.err, row.err);
+    EXPECT_TRUE(r.settings_kept) << "the terminal's settings changed";
+    EXPECT_EQ(fs::exists(dir / "c.txt"), row.out.has_value());
+    EXPECT_EQ(test::read_file(dir / "c.txt"), row.out.value_or(""));
+  }
 }
 
 TEST(Program, ATerminalInputThatEndedIsNeverReadAgain) {

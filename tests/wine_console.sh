@@ -74,6 +74,12 @@ session() {
   if [ "$launcher" = direct ]; then
     # Started on its own, the program keeps its window until Enter.
     wait_for "Apasati Enter pentru a inchide fereastra." || failures=$((failures + 1))
+    # Nothing typed before the request may answer it: it must still be waiting.
+    sleep 2
+    if screen | grep -q STATUS=; then
+      echo "FAIL: $what: the window closed without a new Enter"
+      failures=$((failures + 1))
+    fi
     tmux -L "$sock" send-keys -t t Enter
   fi
   wait_for "STATUS=" || { failures=$((failures + 1)); return; }
@@ -111,6 +117,14 @@ session "Ctrl-Z ends the input" C.UTF-8 cmd "^Z"
 check "status" 1 "$status"
 check "error" "interclasare: intrarea standard: s-a terminat inainte de numele fisierului 1" \
   "$(echo "$shown" | grep -F 'interclasare:' | sed 's/^.*interclasare:/interclasare:/')"
+
+# Started on its own: the pause waits for a new Enter, whatever was typed before it.
+session "Ctrl-Z, then the pause" C.UTF-8 direct "^Z"
+check "status" 1 "$status"
+session "a refusal with words left on the line, then the pause" C.UTF-8 direct \
+  "număr.txt b.txt număr.txt x y"
+check "status" 1 "$status"
+check "input untouched" $'1\n3\n.' "$(content "$work/d/număr.txt")"
 
 echo "$failures checks failed"
 [ "$failures" -eq 0 ]
