@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdlib>
 #include <functional>
+#include <iostream>
 #include <optional>
 #include <random>
 #include <string>
@@ -16,6 +17,7 @@
 
 #ifndef _WIN32
 #include <fcntl.h>
+#include <linux/close_range.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -44,9 +46,16 @@ struct Result {
 
 std::string quote(const fs::path& path) { return '"' + path.string() + '"'; }
 
-// The program as the shell should start it: under $INTERCLASARE_WRAPPER if set (valgrind in CI).
-std::string program() {
-  std::string exe = INTERCLASARE_EXE;
+// The program's path: the one built, unless a test puts a copy elsewhere.
+std::string& exe_path() {
+  static std::string path = INTERCLASARE_EXE;
+  return path;
+}
+
+// The program as the shell should start it: under $INTERCLASARE_WRAPPER if set (valgrind in CI),
+// unless `bare`, for limits that a wrapper itself cannot run under.
+std::string program(bool bare = false) {
+  std::string exe = exe_path();
 #ifdef _WIN32
   // Cross-built on Linux and run under Wine, which shows the build machine's "/" as drive Z:.
   if (exe.starts_with('/')) {
@@ -54,7 +63,7 @@ std::string program() {
     exe = "Z:" + exe;
   }
 #endif
-  const char* wrapper = std::getenv("INTERCLASARE_WRAPPER");
+  const char* wrapper = bare ? nullptr : std::getenv("INTERCLASARE_WRAPPER");
   return (wrapper != nullptr ? std::string(wrapper) + ' ' : "") + quote(exe);
 }
 
@@ -64,12 +73,21 @@ struct Stdin {
   std::string input;
   bool piped = false;
   std::string redirect{};
+  bool bare = false;  // the program not under the wrapper
 };
 
+// Seconds a run may take before it counts as hung: a little more than the slowest row needs,
+// so that a hang fails fast; $INTERCLASARE_ROW_SECONDS for a slow wrapper.
+std::string row_seconds(int seconds = 15) {
+  const char* set = std::getenv("INTERCLASARE_ROW_SECONDS");
+  return set != nullptr ? set : std::to_string(seconds);
+}
+
 // Runs the program in `dir` through the shell, after the shell commands `before` (which may
-// start a process in the background). A program that hangs is stopped after a minute.
+// start a process in the background). A program that hangs is stopped after `seconds`.
 Result run(const fs::path& dir, const Stdin& in, const std::string& args = "",
-           const std::string& stdout_to = "", [[maybe_unused]] const std::string& before = "") {
+           const std::string& stdout_to = "", [[maybe_unused]] const std::string& before = "",
+           [[maybe_unused]] const std::string& seconds = row_seconds()) {
   const test::TempDir io;
   test::write_file(io / "in", in.input);
   const std::string out = stdout_to.empty() ? quote(io / "out") : stdout_to;
@@ -79,12 +97,17 @@ Result run(const fs::path& dir, const Stdin& in, const std::string& args = "",
                               " > " + out + " 2> " + quote(io / "err");
 #else
   const std::string started = (in.piped ? "cat " + quote(io / "in") + " | " : "") +
-                              "timeout -k 5 60 " + program() + ' ' + args + ' ' +
-                              (in.piped ? "" : from) + " > " + out + " 2> " + quote(io / "err");
+                              "timeout -k 5 " + seconds + ' ' + program(in.bare) + ' ' + args +
+                              ' ' + (in.piped ? "" : from) + " > " + out + " 2> " +
+                              quote(io / "err");
   // Processes started by `before` get no share of the test's own output: one still blocked
   // after a failure must not keep the test runner waiting for it.
   const std::string command =
       "cd " + quote(dir) + " && { " + before + started + "; } </dev/null >/dev/null 2>&1";
+#endif
+#ifndef _WIN32
+  // Descriptors the test runner left open are not the program's: its files are counted exactly.
+  close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
 #endif
   Result r;
   const int status = std::system(command.c_str());
@@ -137,6 +160,9 @@ struct Case {
   bool piped = false;            // standard input through a pipe rather than from a file
   std::string redirect{};        // standard input given by this shell redirection instead
   std::optional<Files> after{};  // the files besides c.txt afterwards; none: `files` unchanged
+  bool bare = false;             // the program not under the wrapper (valgrind)
+  std::string needs{};           // shell commands that set up the row; if they fail it is skipped
+  std::string cleanup{};         // shell commands run in the folder afterwards
 };
 
 const std::vector<std::pair<std::string, std::string>> abc = {{"a.txt", "1\n4\n9\n"},
@@ -296,8 +322,11 @@ std::vector<Case> cases() {
   std::string zeros;  // twenty NUL bytes as a quote shows them
   for (int i = 0; i < 20; ++i) zeros += "\\x00";
   // The sanitizers want their runtime first; here it need not be.
-  const std::string fail_close =
-      "LD_PRELOAD=" CLOSE_FAILS " ASAN_OPTIONS=verify_asan_link_order=0 INTERCLASARE_FAIL_CLOSE=";
+  // Calls that fail for a named file: "CALL NAME N ERRNO;..." (tests/fails.cpp).
+  const auto fail = [](const std::string& rules) {
+    return "LD_PRELOAD=" FAILS " ASAN_OPTIONS=verify_asan_link_order=0 INTERCLASARE_FAIL='" +
+           rules + "' ";
+  };
   std::string thousands;  // 1000 .. 1999, five bytes a line
   for (int i = 1000; i < 2000; ++i) thousands += std::to_string(i) + '\n';
   std::string many_ones;  // far more than a pipe holds, so writing goes on after the reader left
@@ -468,14 +497,109 @@ std::vector<Case> cases() {
        .status = 1,
        .err = "interclasare: c.txt: eroare de intrare/iesire\n",
        .out = merged,
-       .before = fail_close + "/c.txt "},
+       .before = fail("close /c.txt 1 5")},
       {.what = "closing the first input fails",
        .files = abc,
        .input = "a.txt b.txt c.txt\n",
        .status = 1,
        .err = "interclasare: a.txt: eroare de intrare/iesire\n",
        .out = merged,
-       .before = fail_close + "/a.txt "},
+       .before = fail("close /a.txt 1 5")},
+      {.what = "closing the second input fails",
+       .files = abc,
+       .input = "a.txt b.txt c.txt\n",
+       .status = 1,
+       .err = "interclasare: b.txt: eroare de intrare/iesire\n",
+       .out = merged,
+       .before = fail("close /b.txt 1 5")},
+      // Closed in order: the first file whose close fails is named.
+      {.what = "closing the first input and the output fail",
+       .files = abc,
+       .input = "a.txt b.txt c.txt\n",
+       .status = 1,
+       .err = "interclasare: a.txt: eroare de intrare/iesire\n",
+       .out = merged,
+       .before = fail("close /c.txt 1 5;close /a.txt 1 5")},
+      {.what = "closing the second input and the output fail",
+       .files = abc,
+       .input = "a.txt b.txt c.txt\n",
+       .status = 1,
+       .err = "interclasare: b.txt: eroare de intrare/iesire\n",
+       .out = merged,
+       .before = fail("close /c.txt 1 5;close /b.txt 1 5")},
+      // Writes and reads that fail, or do part of their work.
+      {.what = "emptying the output fails: it is left as it was",
+       .files = {abc[0], abc[1], {"c.txt", "old text, longer than the merge\n"}},
+       .input = "a.txt b.txt c.txt\n",
+       .status = 1,
+       .err = "interclasare: c.txt: eroare de intrare/iesire\n",
+       .before = fail("ftruncate /c.txt 1 5")},
+      {.what = "a write taken in part and finished by its retry",
+       .files = abc,
+       .input = "a.txt b.txt c.txt\n",
+       .out = merged,
+       .before = fail("write /c.txt 2 0")},
+      {.what = "a write taken in part whose retry fails is cut back to whole lines",
+       .files = abc,
+       .input = "a.txt b.txt c.txt\n",
+       .status = 1,
+       .err = "interclasare: c.txt: eroare de intrare/iesire\n",
+       .out = "1\n2\n",
+       .before = fail("write /c.txt 3 0;write /c.txt 4 5")},
+      {.what = "a read error in the middle of an input",
+       .files = abc,
+       .input = "a.txt b.txt c.txt\n",
+       .status = 1,
+       .err = "interclasare: a.txt: eroare de intrare/iesire\n",
+       .out = merged,
+       .before = fail("read /a.txt 2 5")},
+      {.what = "an error the program has no words of its own for",
+       .files = abc,
+       .input = "a.txt b.txt c.txt\n",
+       .status = 1,
+       .err = "interclasare: b.txt: eroare de sistem: Remote I/O error\n",
+       .before = fail("read /b.txt 1 121")},
+      // The Romanian reasons, each forced for real.
+      {.what = "an output that cannot be changed (chattr +i)",
+       .files = abc,
+       .input = "a.txt b.txt c.txt\n",
+       .status = 1,
+       .err = "interclasare: c.txt: permisiune refuzata\n",
+       .needs = "printf 'old\\n' > c.txt && chattr +i c.txt",
+       .cleanup = "chattr -i c.txt"},
+      {.what = "an output on a read-only file system",
+       .files = {abc[0], abc[1], {"ro/", ""}},
+       .input = "a.txt b.txt ro/c.txt\n",
+       .status = 1,
+       .err = "interclasare: ro/c.txt: sistem de fisiere doar pentru citire\n",
+       .needs = "mount -t tmpfs -o ro,size=16k tmpfs ro",
+       .cleanup = "umount ro"},
+      {.what = "no file descriptor left for the output",
+       .files = abc,
+       .input = "a.txt b.txt c.txt\n",
+       .status = 1,
+       .err = "interclasare: c.txt: prea multe fisiere deschise\n",
+       .before = "prlimit --nofile=5 ",
+       .bare = true},
+      {.what = "an input that is a symbolic link to itself",
+       .files = abc,
+       .input = "loop b.txt c.txt\n",
+       .status = 1,
+       .err = "interclasare: loop: prea multe legaturi simbolice\n",
+       .setup = [](const fs::path& dir) { fs::create_symlink("loop", dir / "loop"); }},
+      {.what = "a name that begins with a NUL byte",
+       .files = abc,
+       .input = std::string("\0a.txt b.txt c.txt\n", 19),
+       .status = 1,
+       .err = "interclasare: numele fisierului 1: contine un octet nul\n",
+       .prompts = 1},
+      {.what = "a FIFO input whose second number comes only after the output exists",
+       .files = {{"b.txt", "2\n"}},
+       .input = "p b.txt c.txt\n",
+       .out = "1\n2\n3\n",
+       .setup = make_fifo,
+       .before = "{ printf '1\\n'; while [ ! -e c.txt ]; do sleep 0.05; done; printf '3\\n'; } "
+                 "> p & "},
       // Standard input that cannot be read is named with its reason.
       {.what = "standard input closed",
        .status = 1,
@@ -607,13 +731,22 @@ TEST(Program, RunsTheDialogueAndMergesOrFailsWithOneLine) {
       }
     }
     if (c.setup) c.setup(dir.path());
+    if (!c.needs.empty() &&
+        std::system(("cd " + quote(dir.path()) + " && { " + c.needs + "; } 2>/dev/null").c_str()) !=
+            0) {
+      std::cout << "[  SKIPPED ] row \"" << c.what << "\": cannot set it up here (not root?)\n";
+      continue;
+    }
     const bool had_output = fs::exists(dir / "c.txt");
     const std::string output_before = test::read_file(dir / "c.txt");
 
-    const Result r = run(dir.path(), {c.input, c.piped, c.redirect}, c.args, "", c.before);
+    const Result r = run(dir.path(), {c.input, c.piped, c.redirect, c.bare}, c.args, "", c.before);
 #ifndef _WIN32
     release_fifo(dir / "p");
 #endif
+    if (!c.cleanup.empty()) {
+      EXPECT_EQ(std::system(("cd " + quote(dir.path()) + " && " + c.cleanup).c_str()), 0);
+    }
 
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(r.out, shown(c.prompts));
@@ -705,6 +838,18 @@ TEST(Program, AnswersHelpAndVersionAsTheOneArgumentOnly) {
     EXPECT_EQ(fs::exists(dir / "c.txt"), row.out == shown(3));
   }
 }
+
+#ifndef _WIN32
+TEST(Program, AnAnswerThatCannotBeShownIsAnError) {
+  for (const std::string args : {"--help", "--version"}) {
+    SCOPED_TRACE(args);
+    const test::TempDir dir;
+    const Result r = run(dir.path(), {""}, args, "/dev/full");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "interclasare: iesirea standard: nu mai este spatiu pe dispozitiv\n");
+  }
+}
+#endif
 
 #ifndef _WIN32
 TEST(Program, TakesNothingFromStandardInputPastTheCharacterAfterTheThirdName) {
@@ -967,28 +1112,35 @@ TEST(Program, AtATerminalAnswersAreEditedAndTabCompletesFileNames) {
 }
 
 TEST(Program, ATerminalInputThatEndedIsNeverReadAgain) {
-  const Terminal tty;
-  ASSERT_GE(tty.slave, 0);
-  const int master = tty.master;
-  const std::string terminal = tty.name;
-  const test::TempDir dir;
-  test::write_file(dir / "b.txt", "2\n3\n");
+  struct Row {
+    std::vector<std::string> typed;  // one after another, a moment apart
+    std::string out;
+  };
+  const std::vector<Row> rows = {
+      // Ctrl-D after text hands over the line, "1", and is not yet the end; the next is.
+      {{"1\x04", "\x04", "7\n\x04"}, "1\n2\n3\n"},
+      // Ctrl-D first: the end at once, even of a first read.
+      {{"\x04", "7\n\x04"}, "2\n3\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::PrintToString(row.typed));
+    const Terminal tty;
+    ASSERT_GE(tty.slave, 0);
+    const test::TempDir dir;
+    test::write_file(dir / "b.txt", "2\n3\n");
+    std::thread user([&] {
+      for (const std::string& keys : row.typed) {
+        EXPECT_EQ(write(tty.master, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      }
+    });
+    const Result r = run(dir.path(), {tty.name + " b.txt c.txt\n"});
+    user.join();
 
-  std::thread user([&] {
-    const auto type = [&](const std::string& keys) {
-      EXPECT_EQ(write(master, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
-      std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    };
-    type("1\x04");    // Ctrl-D after text hands over the line: "1", not yet the end
-    type("\x04");     // the end
-    type("7\n\x04");  // typed later: not part of the input
-  });
-  const Result r = run(dir.path(), {terminal + " b.txt c.txt\n"});
-  user.join();
-
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.err, "");
-  EXPECT_EQ(test::read_file(dir / "c.txt"), "1\n2\n3\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(test::read_file(dir / "c.txt"), row.out);
+  }
 }
 
 TEST(Program, AnUnreadableInputIsRefusedInRomanian) {
@@ -996,12 +1148,20 @@ TEST(Program, AnUnreadableInputIsRefusedInRomanian) {
   test::write_file(dir / "a.txt", "1\n");
   test::write_file(dir / "b.txt", "2\n");
   fs::permissions(dir / "a.txt", fs::perms::none);
-  // Root reads anything: the program runs as an unprivileged user, where that can be done.
-  const std::string as_nobody = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
-  if (geteuid() != 0 || std::system((as_nobody + "true 2>/dev/null").c_str()) != 0) {
-    GTEST_SKIP() << "cannot run as another user here";
+  // Root reads anything: as root the program runs as an unprivileged user, from a copy in the
+  // test's folder, which that user can reach wherever the checkout is (a 0700 home, say).
+  std::string as_nobody;
+  if (geteuid() == 0) {
+    as_nobody = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+    if (std::system((as_nobody + "true 2>/dev/null").c_str()) != 0) {
+      GTEST_SKIP() << "running as root, and setpriv cannot drop to an unprivileged user here";
+    }
   }
+  const test::TempDir bin;
+  fs::copy_file(INTERCLASARE_EXE, bin / "interclasare");
+  const std::string built = std::exchange(exe_path(), (bin / "interclasare").string());
   const Result r = run(dir.path(), {"a.txt b.txt c.txt\n"}, "", "", as_nobody);
+  exe_path() = built;
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "interclasare: a.txt: permisiune refuzata\n");
   EXPECT_FALSE(fs::exists(dir / "c.txt"));
@@ -1036,6 +1196,36 @@ TEST(Program, AFullFileSystemLeavesTheOutputWithWholeLines) {
   EXPECT_EQ(r.err, "interclasare: full/c.txt: nu mai este spatiu pe dispozitiv\n");
   EXPECT_TRUE(written == numbers.substr(0, std::size_t{65536} / 7 * 7))
       << written.size() << " bytes, ending " << testing::PrintToString(written.substr(65520));
+}
+
+TEST(Program, FilesOnTwoFileSystemsWithOneInodeNumberAreTwoFiles) {
+  const test::TempDir dir;
+  for (const char* sub : {"x", "y"}) {
+    fs::create_directory(dir / sub);
+    if (std::system(
+            ("mount -t tmpfs -o size=64k tmpfs " + quote(dir / sub) + " 2>/dev/null").c_str()) !=
+        0) {
+      GTEST_SKIP() << "cannot mount a small tmpfs here (not root?)";
+    }
+  }
+  test::write_file(dir / "x/a.txt", "1\n3\n");
+  test::write_file(dir / "y/c.txt", "old\n");
+  test::write_file(dir / "b.txt", "2\n");
+  struct stat a {};
+  struct stat c {};
+  const bool same_number = stat((dir / "x/a.txt").c_str(), &a) == 0 &&
+                           stat((dir / "y/c.txt").c_str(), &c) == 0 && a.st_ino == c.st_ino;
+
+  const Result r = run(dir.path(), {"x/a.txt b.txt y/c.txt\n"});
+  const std::string written = test::read_file(dir / "y/c.txt");
+  for (const char* sub : {"x", "y"}) {
+    EXPECT_EQ(std::system(("umount " + quote(dir / sub)).c_str()), 0);
+  }
+
+  if (!same_number) GTEST_SKIP() << "the two first files did not get one inode number";
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(written, "1\n2\n3\n");
 }
 
 TEST(Program, ABlockDeviceThatIsAnInputIsNotOverwritten) {
@@ -1082,7 +1272,7 @@ TEST(Program, MergesTenMillionNumbersAsTheModelDoes) {
   test::write_file(dir / "a.txt", inputs[0]);
   test::write_file(dir / "b.txt", inputs[1]);
 
-  const Result r = run(dir.path(), {"a.txt b.txt c.txt\n"});
+  const Result r = run(dir.path(), {"a.txt b.txt c.txt\n"}, "", "", "", row_seconds(600));
 
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");

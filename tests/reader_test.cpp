@@ -98,6 +98,11 @@ const std::vector<Case> cases = {
     {"2024-05-17", {}, ":1:1" + not_a_number + "\"2024-05-17\""},
     {"1.5", {}, ":1:1" + not_a_number + "\"1.5\""},
     {"0x10", {}, ":1:1" + not_a_number + "\"0x10\""},
+    // A backslash is escaped in a quote, so that it cannot pass for an escape; "~" is printable.
+    {"a\\b", {}, ":1:1" + not_a_number + "\"a\\x5cb\""},
+    {"~ 1", {}, ":1:1" + not_a_number + "\"~\""},
+    {"\x7f", {}, ":1:1" + not_a_number + "\"\\x7f\""},
+    {"!", {}, ":1:1" + not_a_number + "\"!\""},
     {"1,2", {}, ":1:1" + not_a_number + "\"1,2\""},
     {"5+", {}, ":1:1" + not_a_number + "\"5+\""},
     {std::string("7 \0 8", 5), {7}, ":1:3" + not_a_number + "\"\\x00\""},
@@ -137,6 +142,11 @@ const std::vector<Case> cases = {
     {"123456789/", {}, ":1:1" + not_a_number + "\"123456789/\""},
     // Outside the 32-bit range: quoted as written, sign and leading zeros included.
     {"2147483648", {}, ":1:1" + out_of_range + "2147483648"},
+    {"-2147483649", {}, ":1:1" + out_of_range + "-2147483649"},
+    {"-21474836480", {}, ":1:1" + out_of_range + "-21474836480"},
+    {"-2147483648 -2147483647 2147483646 +2147483647",
+     {INT32_MIN, INT32_MIN + 1, INT32_MAX - 1, INT32_MAX},
+     ""},
     {"1\n\n -2147483649 5", {1}, ":3:2" + out_of_range + "-2147483649"},
     {"+0099999999999", {}, ":1:1" + out_of_range + "+0099999999999"},
     {std::string(40, '9'), {}, ":1:1" + out_of_range + std::string(20, '9') + "..."},

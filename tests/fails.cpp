@@ -1,0 +1,101 @@
+// A preloaded library that makes system calls fail for a named file, as a failing disk or file
+// system would. INTERCLASARE_FAIL holds rules "CALL NAME N ERRNO", separated by ";": the Nth
+// CALL (read, write, ftruncate or close) on a file whose path ends in NAME fails with ERRNO. A
+// close fails after really closing; a write with ERRNO 0 takes only its first byte instead.
+#include <dlfcn.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+struct Rule {
+  std::string call;
+  std::string name;
+  int nth = 0;
+  int error = 0;
+  int seen = 0;
+};
+
+std::vector<Rule>& rules() {
+  static std::vector<Rule> all = [] {
+    std::vector<Rule> parsed;
+    const char* text = std::getenv("INTERCLASARE_FAIL");
+    std::istringstream in(text != nullptr ? text : "");
+    for (std::string one; std::getline(in, one, ';');) {
+      Rule rule;
+      if (std::istringstream(one) >> rule.call >> rule.name >> rule.nth >> rule.error) {
+        parsed.push_back(rule);
+      }
+    }
+    return parsed;
+  }();
+  return all;
+}
+
+// The rule that makes this call on `fd` fail, if any.
+const Rule* due(std::string_view call, int fd) {
+  std::array<char, 4096> path{};
+  const std::string link = "/proc/self/fd/" + std::to_string(fd);
+  const ssize_t n = readlink(link.c_str(), path.data(), path.size() - 1);
+  if (n <= 0) return nullptr;
+  const std::string_view name(path.data(), static_cast<std::size_t>(n));
+  const Rule* fails = nullptr;
+  for (Rule& rule : rules()) {
+    if (rule.call == call && name.ends_with(rule.name) && ++rule.seen == rule.nth) fails = &rule;
+  }
+  return fails;
+}
+
+template <typename Call>
+Call real(const char* name) {
+  return reinterpret_cast<Call>(dlsym(RTLD_NEXT, name));
+}
+
+}  // namespace
+
+extern "C" ssize_t read(int fd, void* buf, size_t size) {
+  static const auto call = real<ssize_t (*)(int, void*, size_t)>("read");
+  if (const Rule* rule = due("read", fd)) {
+    errno = rule->error;
+    return -1;
+  }
+  return call(fd, buf, size);
+}
+
+extern "C" ssize_t write(int fd, const void* data, size_t size) {
+  static const auto call = real<ssize_t (*)(int, const void*, size_t)>("write");
+  if (const Rule* rule = due("write", fd)) {
+    if (rule->error == 0) return call(fd, data, size < 1 ? size : 1);
+    errno = rule->error;
+    return -1;
+  }
+  return call(fd, data, size);
+}
+
+extern "C" int ftruncate(int fd, off_t size) {
+  static const auto call = real<int (*)(int, off_t)>("ftruncate");
+  if (const Rule* rule = due("ftruncate", fd)) {
+    errno = rule->error;
+    return -1;
+  }
+  return call(fd, size);
+}
+
+extern "C" int close(int fd) {
+  static const auto call = real<int (*)(int)>("close");
+  const Rule* rule = due("close", fd);
+  const int result = call(fd);
+  if (rule != nullptr) {
+    errno = rule->error;
+    return -1;
+  }
+  return result;
+}
