@@ -25,7 +25,7 @@ char** complete(const char* text, int /*start*/, int /*end*/) {
                                             : nullptr;
   std::error_code ec;
   const bool folder = one != nullptr && std::filesystem::is_directory(one, ec);
-  rl_completion_append_character = folder ? '/' : ' ';
+  rl_completion_append_character = folder ? int{'/'} : int{' '};
   return matches;
 }
 

@@ -2,6 +2,9 @@
 // system would. INTERCLASARE_FAIL holds rules "CALL NAME N ERRNO", separated by ";": the Nth
 // CALL (read, write, ftruncate or close) on a file whose path ends in NAME fails with ERRNO. A
 // close fails after really closing; a write with ERRNO 0 takes only its first byte instead.
+// It defines read itself, which the fortified headers would define inline.
+#undef _FORTIFY_SOURCE
+
 #include <dlfcn.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -61,32 +64,32 @@ Call real(const char* name) {
 
 }  // namespace
 
-extern "C" ssize_t read(int fd, void* buf, size_t size) {
+extern "C" ssize_t read(int fd, void* buf, size_t nbytes) {
   static const auto call = real<ssize_t (*)(int, void*, size_t)>("read");
   if (const Rule* rule = due("read", fd)) {
     errno = rule->error;
     return -1;
   }
-  return call(fd, buf, size);
+  return call(fd, buf, nbytes);
 }
 
-extern "C" ssize_t write(int fd, const void* data, size_t size) {
+extern "C" ssize_t write(int fd, const void* buf, size_t n) {
   static const auto call = real<ssize_t (*)(int, const void*, size_t)>("write");
   if (const Rule* rule = due("write", fd)) {
-    if (rule->error == 0) return call(fd, data, size < 1 ? size : 1);
+    if (rule->error == 0) return call(fd, buf, n < 1 ? n : 1);
     errno = rule->error;
     return -1;
   }
-  return call(fd, data, size);
+  return call(fd, buf, n);
 }
 
-extern "C" int ftruncate(int fd, off_t size) {
+extern "C" int ftruncate(int fd, off_t length) {
   static const auto call = real<int (*)(int, off_t)>("ftruncate");
   if (const Rule* rule = due("ftruncate", fd)) {
     errno = rule->error;
     return -1;
   }
-  return call(fd, size);
+  return call(fd, length);
 }
 
 extern "C" int close(int fd) {
