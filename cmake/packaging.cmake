@@ -51,6 +51,8 @@ else()
   set(CPACK_DEBIAN_PACKAGE_SECTION utils)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # Loaded at a terminal for line editing; without it the answers are read plainly.
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS libedit2)
   set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 endif()
 

@@ -1,6 +1,9 @@
-// Line editing of the answers with libedit, through its readline interface.
+// Line editing of the answers with libedit, through its readline interface. The library is
+// loaded only when a terminal asks for it, so that a run from a pipe or a file binds nothing
+// more at start; without it the answers are read plainly.
 #include "editor.hpp"
 
+#include <dlfcn.h>
 #include <editline/readline.h>
 
 #include <clocale>
@@ -14,10 +17,29 @@ namespace interclasare::editor {
 
 namespace {
 
+// What is used of libedit, looked up when it is loaded.
+struct Libedit {
+  decltype(&::readline) readline = nullptr;
+  decltype(&::add_history) add_history = nullptr;
+  decltype(&::rl_initialize) initialize = nullptr;
+  decltype(&::rl_completion_matches) completion_matches = nullptr;
+  decltype(&::rl_filename_completion_function) filename_completion = nullptr;
+  decltype(&::rl_attempted_completion_function) attempted_completion = nullptr;
+  decltype(&::rl_completion_append_character) append_character = nullptr;
+};
+
+Libedit libedit;
+
+template <typename T>
+bool find(void* library, const char* name, T& to) {
+  to = reinterpret_cast<T>(dlsym(library, name));  // NOLINT(*-reinterpret-cast): dlsym's way
+  return to != nullptr;
+}
+
 // File and folder names from the current folder; a folder that is the one match is completed
 // with its "/", ready for the names inside it, as a shell does.
 char** complete(const char* text, int /*start*/, int /*end*/) {
-  char** matches = rl_completion_matches(text, rl_filename_completion_function);
+  char** matches = libedit.completion_matches(text, libedit.filename_completion);
   // One match: libedit puts it after the common part, GNU readline in its place.
   const char* one = matches == nullptr      ? nullptr
                     : matches[1] == nullptr ? matches[0]
@@ -25,28 +47,38 @@ char** complete(const char* text, int /*start*/, int /*end*/) {
                                             : nullptr;
   std::error_code ec;
   const bool folder = one != nullptr && std::filesystem::is_directory(one, ec);
-  rl_completion_append_character = folder ? int{'/'} : int{' '};
+  *libedit.append_character = folder ? int{'/'} : int{' '};
   return matches;
 }
 
 }  // namespace
 
 bool start() {
+  void* library = dlopen("libedit.so.2", RTLD_NOW | RTLD_LOCAL);
+  if (library == nullptr || !find(library, "readline", libedit.readline) ||
+      !find(library, "add_history", libedit.add_history) ||
+      !find(library, "rl_initialize", libedit.initialize) ||
+      !find(library, "rl_completion_matches", libedit.completion_matches) ||
+      !find(library, "rl_filename_completion_function", libedit.filename_completion) ||
+      !find(library, "rl_attempted_completion_function", libedit.attempted_completion) ||
+      !find(library, "rl_completion_append_character", libedit.append_character)) {
+    return false;
+  }
   // Letters beyond ASCII edit as one character each only in a UTF-8 locale; names are UTF-8.
   const char* locale = std::setlocale(LC_CTYPE, "");
   if (locale == nullptr || std::string_view(locale) == "C" || std::string_view(locale) == "POSIX") {
     (void)std::setlocale(LC_CTYPE, "C.UTF-8");
   }
-  if (rl_initialize() != 0) return false;
-  rl_attempted_completion_function = complete;
+  if (libedit.initialize() != 0) return false;
+  *libedit.attempted_completion = complete;
   return true;
 }
 
 int read_line(const char* prompt, std::string& line) {
-  const std::unique_ptr<char, decltype(&std::free)> got(readline(prompt), &std::free);
+  const std::unique_ptr<char, decltype(&std::free)> got(libedit.readline(prompt), &std::free);
   if (got == nullptr) return 0;
   line = got.get();
-  if (!line.empty()) (void)add_history(got.get());
+  if (!line.empty()) (void)libedit.add_history(got.get());
   return 1;
 }
 

@@ -14,7 +14,7 @@ struct Number {
 
   std::int32_t value = 0;
   std::uint32_t size = 0;             // bytes of `text` in use
-  std::array<char, capacity> text{};  // no "+", no leading zeros
+  std::array<char, capacity> text{};  // no "+", no leading zeros; after them, room for the writer
 
   [[nodiscard]] std::string_view digits() const { return {text.data(), size}; }
 };

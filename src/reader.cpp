@@ -126,6 +126,8 @@ bool Reader::refill() {
   }
   pos_ = data_ + skip;
   end_ = data_ + n;
+  // A CR LF split between blocks: the CR counted its line, and the LF will count it again.
+  if (n != 0 && data_[0] == '\n' && data_[-1] == '\r') --line_;
   // Columns count from after a byte order mark: it is not part of the text.
   if (skip != 0) line_start_ = skip;
   // The sentinel stops the scanning loops at the end of the data without a bounds check; the
@@ -208,12 +210,14 @@ std::size_t Reader::read_utf16() {
 }
 
 // Whitespace from `p` to the next other byte or the sentinel, counting lines: LF, CR LF or CR.
+// An LF is taken with the CR before it; one that begins the next block, refill() allows for.
 const char* Reader::skip_space(const char* p) {
   for (; is_space(*p); ++p) {
     if (*p == '\n') {
-      line_ += p[-1] != '\r' ? 1 : 0;
+      ++line_;
       line_begin_ = p + 1;
     } else if (*p == '\r') {
+      if (p[1] == '\n') ++p;
       ++line_;
       line_begin_ = p + 1;
     }

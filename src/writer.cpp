@@ -1,9 +1,7 @@
 // The writer: one system write per line; a line the system takes only in part is cut back.
 #include "writer.hpp"
 
-#include <array>
 #include <cerrno>
-#include <cstring>
 
 namespace interclasare {
 
@@ -24,14 +22,14 @@ Writer::Writer(const os::Name& name, const Reader& f1, const Reader& f2)
   if (os::cut(file_.get(), 0) != 0) throw system_error(name_, errno);
 }
 
-// One system write per line: the output file holds every number written so far.
-void Writer::write(const Number& nr) {
-  std::array<char, Number::capacity> line = nr.text;
-  // Stored byte by byte: a copy to a place known only at run time costs a checked call.
+// One system write per line: the output file holds every number written so far. The line end
+// goes into the number's own text, after its digits, where the room is kept for it.
+void Writer::write(Number& nr) {
+  char* const line = nr.text.data();
   std::size_t size = nr.size;
-  for (const char c : os::line_end) line[size++] = c;  // NOLINT(*-bounds-*): 11 + 2 < 16
-  const std::ptrdiff_t n = os::write(file_.get(), line.data(), size);
-  if (n != static_cast<std::ptrdiff_t>(size)) finish(line.data(), line.data() + size, n);
+  for (const char c : os::line_end) line[size++] = c;  // NOLINT(*-pointer-arithmetic)
+  const std::ptrdiff_t n = os::write(file_.get(), line, size);
+  if (n != static_cast<std::ptrdiff_t>(size)) finish(line, line + size, n);
   whole_ += size;
 }
 

@@ -19,7 +19,7 @@ class Writer {
   // Opens or creates `name` and refuses it, unchanged, when it is one of the open inputs `f1`
   // and `f2` under any name (a link, a FIFO, /dev/stdin); only then is it emptied.
   Writer(const os::Name& name, const Reader& f1, const Reader& f2);
-  void write(const Number& nr);
+  void write(Number& nr);  // its text after the digits is used for the line end
   void close();
 
  private:
