@@ -1064,6 +1064,7 @@ TEST(Program, AtATerminalAnswersAreEditedAndTabCompletesFileNames) {
     int status = 0;
     std::string err{};
     std::optional<std::string> out{};  // c.txt afterwards; none: not created
+    std::string shows{};               // on the screen at the end, in this order
   };
   const std::string left = "\x1b[D";
   const std::string up = "\x1b[A";
@@ -1079,8 +1080,13 @@ TEST(Program, AtATerminalAnswersAreEditedAndTabCompletesFileNames) {
                  {prompts[1], "b.txx\x7ft\r"},
                  {prompts[2], "c.txt\r"}},
        .out = "2\n5\n"},
-      {.what = "three names on one line answer three questions",
+      {.what = "three names on one line answer three questions, each prompt shown",
        .steps = {{prompts[0], "n.txt b.txt c.txt\r"}},
+       .out = "2\n5\n",
+       .shows = prompts[1] + prompts[2]},
+      // Ctrl-V puts the next key in the line as it is: a tab or a CR between names.
+      {.what = "a tab and a CR typed into the line separate names",
+       .steps = {{prompts[0], "n.txt\x16\tb.txt\x16\rc.txt\r"}},
        .out = "2\n5\n"},
       {.what = "Up recalls an earlier answer",
        .steps = {{prompts[0], "n.txt\r"}, {prompts[1], "b.txt\r"}, {prompts[2], up + up + "\r"}},
@@ -1108,6 +1114,7 @@ TEST(Program, AtATerminalAnswersAreEditedAndTabCompletesFileNames) {
     EXPECT_TRUE(r.settings_kept) << "the terminal's settings changed";
     EXPECT_EQ(fs::exists(dir / "c.txt"), row.out.has_value());
     EXPECT_EQ(test::read_file(dir / "c.txt"), row.out.value_or(""));
+    EXPECT_NE(r.screen.find(row.shows), std::string::npos) << testing::PrintToString(r.screen);
   }
 }
 
