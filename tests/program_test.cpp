@@ -1115,6 +1115,9 @@ TEST(Program, AtATerminalAnswersAreEditedAndTabCompletesFileNames) {
     EXPECT_EQ(fs::exists(dir / "c.txt"), row.out.has_value());
     EXPECT_EQ(test::read_file(dir / "c.txt"), row.out.value_or(""));
     EXPECT_NE(r.screen.find(row.shows), std::string::npos) << testing::PrintToString(r.screen);
+    for (const std::string& prompt : prompts) {  // each shown once at most: no row asks again
+      EXPECT_EQ(r.screen.find(prompt), r.screen.rfind(prompt)) << testing::PrintToString(r.screen);
+    }
   }
 }
 

@@ -83,6 +83,26 @@ const std::vector<Case> cases = {
      ":1:3" + not_a_number + "\"\\xef\\xbf\\xbd\""},
     {utf16be("4 5") + std::string(1, '\0'), {4}, ":1:3" + not_a_number + "\"5\\xef\\xbf\\xbd\""},
     {utf16le(""), {}, ""},
+    // A block of characters three bytes long each, which decode to the most a block can hold.
+    {utf16le("1 ") +
+         [] {
+           std::string euros;
+           for (int i = 0; i < 30000; ++i) euros += "\xac\x20";
+           return euros;
+         }(),
+     {1},
+     ":1:3" + not_a_number +
+         "\"\\xe2\\x82\\xac\\xe2\\x82\\xac\\xe2\\x82\\xac\\xe2\\x82\\xac\\xe2\\x82\\xac\\xe2\\x82\\"
+         "xac\\xe2\\x82...\""},
+    // Each edge of UTF-8's forms, in one word: U+007F, U+0080, U+07FF, U+0800, U+FFFF, U+10000
+    // and U+10FFFF, the last two as surrogate pairs.
+    {"\xFF\xFE" +
+         std::string("\x7f\x00\x80\x00\xff\x07\x00\x08\xff\xff\x00\xd8\x00\xdc\xff\xdb\xff\xdf",
+                     18),
+     {},
+     ":1:1" + not_a_number +
+         "\"\\x7f\\xc2\\x80\\xdf\\xbf\\xe0\\xa0\\x80\\xef\\xbf\\xbf\\xf0\\x90\\x80\\x80\\xf4\\x8f\\"
+         "xbf\\xbf\""},
     {"\xFF\xFE" + bom, {}, ":1:1" + not_a_number + "\"\\xeb\\xaf\\xaf\\xef\\xbf\\xbd\""},
     {bom + "5\n6", {5, 6}, ""},
     {bom, {}, ""},
