@@ -29,6 +29,12 @@ constexpr char32_t replacement = 0xfffd;
 // odd byte at the end.
 constexpr std::size_t utf16_room(std::size_t raw) { return raw / 2 * 3 + 3; }
 
+// The byte before a block, the block or what UTF-16 read `raw` bytes at a time decodes to, and
+// the slack after it.
+constexpr std::size_t buffer_size(std::size_t block, std::size_t raw) {
+  return 1 + std::max(block, utf16_room(raw)) + Reader::slack;
+}
+
 // Writes `c` in UTF-8 at `out` and returns the end.
 char* put_utf8(char* out, char32_t c) {
   if (c < 0x80) {
@@ -91,8 +97,7 @@ Reader::Reader(const os::Name& name, std::size_t block)
       block_(block),
       raw_size_(2 * std::max<std::size_t>(2, block / 3)),
       // Not make_unique, which would clear it; libc++ 14 lacks make_unique_for_overwrite.
-      buf_(new char[1 + std::max(block, utf16_room(raw_size_)) +
-                    slack]),  // NOLINT(*-avoid-c-arrays,*-make-unique)
+      buf_(new char[buffer_size(block, raw_size_)]),  // NOLINT(*-avoid-c-arrays,*-make-unique)
       data_(buf_.get() + 1) {
   if (file_.get() < 0) throw system_error(name_, errno);
   pos_ = end_ = line_begin_ = data_;
