@@ -686,10 +686,16 @@ std::vector<Case> cases() {
        .input = "\"a b.txt\" b.txt c.txt\n",
        .out = "2\n4\n"},
       // Quotes open and close stretches anywhere in a name, as on a Windows command line.
-      {.what = "a quoted stretch inside the output's name",
-       .files = {abc[0], abc[1]},
+      {.what = "a quoted stretch inside the output's name, beside a decoy",
+       .files = {abc[0], abc[1], {"c d", "decoy\n"}},
        .input = "a.txt b.txt \"c d\".txt\n",
-       .after = Files{abc[0], abc[1], {"c d.txt", "1\r\n2\r\n4\r\n4\r\n5\r\n9\r\n"}}},
+       .after =
+           Files{
+               abc[0], abc[1], {"c d", "decoy\n"}, {"c d.txt", "1\r\n2\r\n4\r\n4\r\n5\r\n9\r\n"}}},
+      {.what = "an output in a quoted folder with a blank",
+       .files = {abc[0], abc[1], {"Ana Maria/", ""}, {"Ana/", ""}},
+       .input = "a.txt b.txt \"Ana Maria\"\\c.txt\n",
+       .after = Files{abc[0], abc[1], {"Ana Maria/c.txt", "1\r\n2\r\n4\r\n4\r\n5\r\n9\r\n"}}},
       {.what = "a quoted folder with a blank, then a file in it",
        .files = {{"Ana Maria/", ""}, {"Ana Maria/a.txt", "4\n"}, {"Ana/", ""}, {"b.txt", "2\n"}},
        .input = "\"Ana Maria\"\\a.txt b.txt c.txt\n",
