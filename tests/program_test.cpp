@@ -1055,6 +1055,7 @@ TerminalRun run_at_terminal(const fs::path& dir, const std::vector<Step>& steps)
     kill(child, SIGKILL);
     waitpid(child, &status, 0);
   }
+  show("", 200);  // what it showed just before it ended
   r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   r.err = test::read_file(io / "err");
   termios after{};
