@@ -603,8 +603,9 @@ std::vector<Case> cases() {
        .input = "p b.txt c.txt\n",
        .out = "1\n2\n3\n",
        .setup = make_fifo,
-       .before = "{ printf '1\\n'; while [ ! -e c.txt ]; do sleep 0.05; done; printf '3\\n'; } "
-                 "> p & "},
+       // The writer waits ten seconds at most, so that it ends even when the program hangs.
+       .before = "{ printf '1\\n'; for i in $(seq 200); do [ -e c.txt ] && break; sleep 0.05; "
+                 "done; printf '3\\n'; } > p & "},
       // Standard input that cannot be read is named with its reason.
       {.what = "standard input closed",
        .status = 1,
