@@ -94,6 +94,18 @@ const std::vector<Case> cases = {
      ":1:3" + not_a_number +
          "\"\\xe2\\x82\\xac\\xe2\\x82\\xac\\xe2\\x82\\xac\\xe2\\x82\\xac\\xe2\\x82\\xac\\xe2\\x82\\"
          "xac\\xe2\\x82...\""},
+    // Surrogates: the last before them, the first after, and each kind without its pair (a low
+    // one alone, a high one before a high one, before a non-surrogate and at the end).
+    {"\xFF\xFE" + std::string("\xff\xd7\x00\xdc\x00\xdc\x00\xd8\x00\xe0\x00\xd8\xff\xdb", 14),
+     {},
+     ":1:1" + not_a_number +
+         "\"\\xed\\x9f\\xbf\\xef\\xbf\\xbd\\xef\\xbf\\xbd\\xef\\xbf\\xbd\\xee\\x80\\x80\\xef\\xbf\\"
+         "xbd\\xef\\xbf"
+         "...\""},
+    // A pair, then more of its word than one read of the smallest blocks holds.
+    {"\xFF\xFE" + std::string("\x3d\xd8\x00\xde", 4) + utf16le("AAAA").substr(2),
+     {},
+     ":1:1" + not_a_number + "\"\\xf0\\x9f\\x98\\x80AAAA\""},
     // Each edge of UTF-8's forms, in one word: U+007F, U+0080, U+07FF, U+0800, U+FFFF, U+10000
     // and U+10FFFF, the last two as surrogate pairs.
     {"\xFF\xFE" +
