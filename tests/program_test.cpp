@@ -746,7 +746,7 @@ TEST(Program, RunsTheDialogueAndMergesOrFailsWithOneLine) {
     if (!c.needs.empty() &&
         std::system(("cd " + quote(dir.path()) + " && { " + c.needs + "; } 2>/dev/null").c_str()) !=
             0) {
-      std::cout << "[  SKIPPED ] row \"" << c.what << "\": cannot set it up here (not root?)\n";
+      std::cout << "note: row \"" << c.what << "\" not run: cannot set it up here (not root?)\n";
       continue;
     }
     const bool had_output = fs::exists(dir / "c.txt");
