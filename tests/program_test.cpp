@@ -1043,8 +1043,19 @@ TerminalRun run_at_terminal(const fs::path& dir, const std::vector<Step>& steps)
     seen = r.screen.find(want, seen) + want.size();
     return true;
   };
+  // The editor sets the terminal up for its keys after the prompt may show: keys typed before
+  // would meet the terminal's own line editing, which takes Ctrl-D, Ctrl-V and others itself.
+  const auto editing = [&] {
+    termios now{};
+    for (int waited = 0; waited < 500; ++waited) {
+      if (tcgetattr(tty.slave, &now) == 0 && (now.c_lflag & ICANON) == 0) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  };
   for (const Step& step : steps) {
     EXPECT_TRUE(show(step.screen, 20'000)) << "never shown: " << step.screen;
+    EXPECT_TRUE(editing()) << "the terminal was never set up for editing";
     EXPECT_EQ(write(tty.master, step.keys.data(), step.keys.size()),
               static_cast<ssize_t>(step.keys.size()));
   }
