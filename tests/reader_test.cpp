@@ -102,6 +102,7 @@ const std::vector<Case> cases = {
          "\"\\xed\\x9f\\xbf\\xef\\xbf\\xbd\\xef\\xbf\\xbd\\xef\\xbf\\xbd\\xee\\x80\\x80\\xef\\xbf\\"
          "xbd\\xef\\xbf"
          "...\""},
+    {"\xFF\xFE" + std::string("\xff\xdf", 2), {}, ":1:1" + not_a_number + "\"\\xef\\xbf\\xbd\""},
     // A pair, then more of its word than one read of the smallest blocks holds.
     {"\xFF\xFE" + std::string("\x3d\xd8\x00\xde", 4) + utf16le("AAAA").substr(2),
      {},
