@@ -809,6 +809,84 @@ TEST(Program, ShowsNamesAsTypedButEscapesWhatCouldMisleadTheReader) {
       {"a\xe2\x81\xa6z", "a\\xe2\\x81\\xa6z"},
       {"a\xef\xbb\xbfz", "a\\xef\\xbb\\xbfz"},
       {"a\xc2\x85z", "a\\xc2\\x85z"},
+      // The edges of each range of invisible characters: outside as typed, inside escaped.
+      {"a\xe2\x80\x8a"
+       "z",
+       "a\xe2\x80\x8a"
+       "z"},  // U+200A
+      {"a\xe2\x80\x8b"
+       "z",
+       "a\\xe2\\x80\\x8b"
+       "z"},  // U+200B
+      {"a\xe2\x80\x8f"
+       "z",
+       "a\\xe2\\x80\\x8f"
+       "z"},  // U+200F
+      {"a\xe2\x80\x90"
+       "z",
+       "a\xe2\x80\x90"
+       "z"},  // U+2010
+      {"a\xe2\x80\xa7"
+       "z",
+       "a\xe2\x80\xa7"
+       "z"},  // U+2027
+      {"a\xe2\x80\xa8"
+       "z",
+       "a\\xe2\\x80\\xa8"
+       "z"},  // U+2028
+      {"a\xe2\x80\xae"
+       "z",
+       "a\\xe2\\x80\\xae"
+       "z"},  // U+202E
+      {"a\xe2\x80\xaf"
+       "z",
+       "a\xe2\x80\xaf"
+       "z"},  // U+202F
+      {"a\xe2\x81\x9f"
+       "z",
+       "a\xe2\x81\x9f"
+       "z"},  // U+205F
+      {"a\xe2\x81\xa0"
+       "z",
+       "a\\xe2\\x81\\xa0"
+       "z"},  // U+2060
+      {"a\xe2\x81\xa4"
+       "z",
+       "a\\xe2\\x81\\xa4"
+       "z"},  // U+2064
+      {"a\xe2\x81\xa5"
+       "z",
+       "a\xe2\x81\xa5"
+       "z"},  // U+2065
+      {"a\xe2\x81\xa6"
+       "z",
+       "a\\xe2\\x81\\xa6"
+       "z"},  // U+2066
+      {"a\xe2\x81\xa9"
+       "z",
+       "a\\xe2\\x81\\xa9"
+       "z"},  // U+2069
+      {"a\xe2\x81\xaa"
+       "z",
+       "a\xe2\x81\xaa"
+       "z"},  // U+206A
+      {"a\xef\xbb\xbe"
+       "z",
+       "a\xef\xbb\xbe"
+       "z"},  // U+FEFE
+      {"a\xef\xbb\xbf"
+       "z",
+       "a\\xef\\xbb\\xbf"
+       "z"},  // U+FEFF
+      {"a\xef\xbc\x80"
+       "z",
+       "a\xef\xbc\x80"
+       "z"},  // U+FF00
+      // The edges of the lead bytes and of printable ASCII.
+      {"\xf4\x80\x80\x80", "\xf4\x80\x80\x80"},
+      {"a!~b", "a!~b"},
+      {"a\x1f", "a\\x1f"},
+      {"a\xc2\x9f", "a\\xc2\\x9f"},
       // A backslash is escaped, so that a name holding "\x0a" differs from one holding a LF.
       {"a\\x0a", "a\\x5cx0a"},
       {"a\x1b[2J\x7f", "a\\x1b[2J\\x7f"},
