@@ -885,6 +885,8 @@ TEST(Program, ShowsNamesAsTypedButEscapesWhatCouldMisleadTheReader) {
       // The edges of the lead bytes and of printable ASCII.
       {"\xf4\x80\x80\x80", "\xf4\x80\x80\x80"},
       {"a!~b", "a!~b"},
+      {"a\xdf\xbf", "a\xdf\xbf"},
+      {"a\xe0\xa0\x80", "a\xe0\xa0\x80"},
       {"a\x1f", "a\\x1f"},
       {"a\xc2\x9f", "a\\xc2\\x9f"},
       // A backslash is escaped, so that a name holding "\x0a" differs from one holding a LF.
