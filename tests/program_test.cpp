@@ -1058,22 +1058,51 @@ struct Terminal {
   std::string name;
 };
 
-TEST(Program, AtATerminalDropsTheRestOfTheLastAnswersLine) {
-  const Terminal tty;
-  ASSERT_GE(tty.slave, 0);
-  const test::TempDir dir;
-  test::write_file(dir / "a.txt", "1\n");
-  test::write_file(dir / "b.txt", "2\n");
-  const std::string line = "a.txt b.txt c.txt echo SURPRISE\n";
-  ASSERT_EQ(write(tty.master, line.data(), line.size()), static_cast<ssize_t>(line.size()));
+TEST(Program, AtATerminalDropsTheRestOfTheLastAnswersLineOnly) {
+  struct Row {
+    std::string typed;  // all of it before the program starts
+    std::string left;   // still unread afterwards, for the next program
+    int status = 0;
+    std::string err{};
+  };
+  const std::vector<Row> rows = {
+      {"a.txt b.txt c.txt echo SURPRISE\n", ""},
+      // A line typed ahead is not the third name's line.
+      {"a.txt\nb.txt\nc.txt\nnext\n", "next\n"},
+      // Ctrl-D after the third name hands it over, the next one ends the input: the line is
+      // over, and what was typed after the end is not taken.
+      {"a.txt b.txt c.txt\x04\x04later\n", "later\n"},
+      // Ctrl-D first is the end, whatever is typed after it.
+      {"\x04"
+       "a.txt b.txt c.txt\n",
+       "a.txt b.txt c.txt\n", 1,
+       "interclasare: intrarea standard: s-a terminat inainte de numele fisierului 1\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::PrintToString(row.typed));
+    const Terminal tty;
+    ASSERT_GE(tty.slave, 0);
+    const test::TempDir dir;
+    test::write_file(dir / "a.txt", "1\n");
+    test::write_file(dir / "b.txt", "2\n");
+    ASSERT_EQ(write(tty.master, row.typed.data(), row.typed.size()),
+              static_cast<ssize_t>(row.typed.size()));
 
-  const Result r = run(dir.path(), {.input = "", .redirect = "< " + tty.name});
+    const Result r = run(dir.path(), {.input = "", .redirect = "< " + tty.name});
 
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.err, "");
-  EXPECT_EQ(test::read_file(dir / "c.txt"), "1\n2\n");
-  pollfd unread{.fd = tty.slave, .events = POLLIN, .revents = 0};
-  EXPECT_EQ(poll(&unread, 1, 0), 0) << "the rest of the line is left for the next program";
+    EXPECT_EQ(r.status, row.status);
+    EXPECT_EQ(r.err, row.err);
+    EXPECT_EQ(test::read_file(dir / "c.txt"), row.status == 0 ? "1\n2\n" : "");
+    std::string left;
+    pollfd unread{.fd = tty.slave, .events = POLLIN, .revents = 0};
+    while (poll(&unread, 1, 0) == 1) {
+      std::array<char, 256> bytes{};
+      const ssize_t n = read(tty.slave, bytes.data(), bytes.size());
+      if (n <= 0) break;
+      left.append(bytes.data(), static_cast<std::size_t>(n));
+    }
+    EXPECT_EQ(left, row.left);
+  }
 }
 
 // A run with standard input and output on a terminal of its own, as a user at a console starts
