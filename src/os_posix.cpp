@@ -101,12 +101,13 @@ int read_word(Name& word) {
 
 void drop_rest_of_line() {
   if (!input().mid_line() || ::isatty(standard_input) == 0) return;
-  // A terminal hands over whole lines: what is ready now is the rest of this one.
+  // A terminal hands over a line at a time, and a whole one: what is ready now is the rest of
+  // this one. A read that fills the buffer without its line end leaves more of it to read.
   std::array<char, 256> rest{};
   pollfd ready{.fd = standard_input, .events = POLLIN, .revents = 0};
   while (::poll(&ready, 1, 0) == 1) {
     const std::ptrdiff_t n = read(standard_input, rest.data(), rest.size());
-    if (n <= 0 || rest.at(static_cast<std::size_t>(n) - 1) == '\n') break;
+    if (n <= 0 || static_cast<std::size_t>(n) < rest.size() || rest.back() == '\n') break;
   }
 }
 

@@ -287,6 +287,11 @@ std::vector<Case> cases() {
        .input = "d b.txt c.txt\n",
        .status = 1,
        .err = "interclasare: d: este un director\n"},
+      {.what = "a folder as the first input is refused before the second is opened",
+       .files = {{"d/", ""}},
+       .input = "d lipsa.txt c.txt\n",
+       .status = 1,
+       .err = "interclasare: d: este un director\n"},
       {.what = "a folder as the output",
        .files = {abc[0], abc[1], {"d/", ""}},
        .input = "a.txt b.txt d\n",
@@ -1067,8 +1072,13 @@ TEST(Program, AtATerminalDropsTheRestOfTheLastAnswersLineOnly) {
   };
   const std::vector<Row> rows = {
       {"a.txt b.txt c.txt echo SURPRISE\n", ""},
-      // A line typed ahead is not the third name's line.
+      // A line typed ahead is not the third name's line, however that line ends.
       {"a.txt\nb.txt\nc.txt\nnext\n", "next\n"},
+      {"a.txt b.txt c.txt x\nnext\n", "next\n"},
+      {"a.txt b.txt c.txt " + std::string(255, 'x') + "\nnext\n", "next\n"},
+      {"a.txt b.txt c.txt " + std::string(300, 'x') + "\nnext\n", "next\n"},
+      {"a.txt b.txt c.txt x\x04later\n", "later\n"},
+      {"a.txt b.txt c.txt x\x04\x04later\n", "\x04later\n"},
       // Ctrl-D after the third name hands it over, the next one ends the input: the line is
       // over, and what was typed after the end is not taken.
       {"a.txt b.txt c.txt\x04\x04later\n", "later\n"},
@@ -1093,13 +1103,13 @@ TEST(Program, AtATerminalDropsTheRestOfTheLastAnswersLineOnly) {
     EXPECT_EQ(r.status, row.status);
     EXPECT_EQ(r.err, row.err);
     EXPECT_EQ(test::read_file(dir / "c.txt"), row.status == 0 ? "1\n2\n" : "");
-    std::string left;
+    std::string left;  // an end of input (a read of nothing) shown as Ctrl-D
     pollfd unread{.fd = tty.slave, .events = POLLIN, .revents = 0};
-    while (poll(&unread, 1, 0) == 1) {
-      std::array<char, 256> bytes{};
+    for (int lines = 0; lines < 10 && poll(&unread, 1, 0) == 1; ++lines) {
+      std::array<char, 512> bytes{};
       const ssize_t n = read(tty.slave, bytes.data(), bytes.size());
-      if (n <= 0) break;
-      left.append(bytes.data(), static_cast<std::size_t>(n));
+      if (n < 0) break;
+      left += n == 0 ? std::string("\x04") : std::string(bytes.data(), static_cast<std::size_t>(n));
     }
     EXPECT_EQ(left, row.left);
   }
