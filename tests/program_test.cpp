@@ -1232,8 +1232,9 @@ TEST(Program, AtATerminalAnswersAreEditedAndTabCompletesFileNames) {
        .steps = {{prompts[0], "n.txt b.txt c.txt\r"}},
        .out = "2\n5\n",
        .shows = prompts[1] + prompts[2]},
-      // Ctrl-V puts the next key in the line as it is: a tab or a CR between names.
-      {.what = "a tab and a CR typed into the line separate names",
+      // Ctrl-V puts the next key in the line as it is: a tab or a line end between names (the
+      // terminal turns the CR of Enter into LF).
+      {.what = "a tab and a line end typed into the line separate names",
        .steps = {{prompts[0], "n.txt\x16\tb.txt\x16\rc.txt\r"}},
        .out = "2\n5\n"},
       {.what = "Up recalls an earlier answer",
