@@ -40,11 +40,9 @@ bool find(void* library, const char* name, T& to) {
 // with its "/", ready for the names inside it, as a shell does.
 char** complete(const char* text, int /*start*/, int /*end*/) {
   char** matches = libedit.completion_matches(text, libedit.filename_completion);
-  // One match: libedit puts it after the common part, GNU readline in its place.
-  const char* one = matches == nullptr      ? nullptr
-                    : matches[1] == nullptr ? matches[0]
-                    : matches[2] == nullptr ? matches[1]
-                                            : nullptr;
+  // libedit puts the part common to all matches first, then the matches.
+  const char* one =
+      matches != nullptr && matches[1] != nullptr && matches[2] == nullptr ? matches[1] : nullptr;
   std::error_code ec;
   const bool folder = one != nullptr && std::filesystem::is_directory(one, ec);
   *libedit.append_character = folder ? int{'/'} : int{' '};
