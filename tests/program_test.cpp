@@ -1129,7 +1129,8 @@ struct TerminalRun {
   bool settings_kept = false;  // the terminal's settings afterwards are those before
 };
 
-TerminalRun run_at_terminal(const fs::path& dir, const std::vector<Step>& steps) {
+TerminalRun run_at_terminal(const fs::path& dir, const std::vector<Step>& steps,
+                            const std::string& lang) {
   TerminalRun r;
   const Terminal tty;
   if (tty.slave < 0) return r;
@@ -1145,7 +1146,9 @@ TerminalRun run_at_terminal(const fs::path& dir, const std::vector<Step>& steps)
     dup2(fd, 0);
     dup2(fd, 1);
     if (chdir(dir.c_str()) == 0) {
-      setenv("LANG", "C.UTF-8", 1);
+      unsetenv("LC_ALL");
+      unsetenv("LC_CTYPE");
+      setenv("LANG", lang.c_str(), 1);
       execl("/bin/sh", "sh", "-c", command.c_str(), nullptr);
     }
     _exit(127);
@@ -1213,6 +1216,7 @@ TEST(Program, AtATerminalAnswersAreEditedAndTabCompletesFileNames) {
     std::string err{};
     std::optional<std::string> out{};  // c.txt afterwards; none: not created
     std::string shows{};               // on the screen at the end, in this order
+    std::string lang = "C.UTF-8";      // the locale the program starts in
   };
   const std::string left = "\x1b[D";
   const std::string up = "\x1b[A";
@@ -1223,6 +1227,14 @@ TEST(Program, AtATerminalAnswersAreEditedAndTabCompletesFileNames) {
       {.what = "Tab completes a folder with its /, then a name in it",
        .steps = {{prompts[0], "do\t\t\r"}, {prompts[1], "b.txt\r"}, {prompts[2], "c.txt\r"}},
        .out = "2\n4\n"},
+      // Names are UTF-8 whatever the locale says: in the C locale too, Backspace takes back a
+      // Romanian letter whole.
+      {.what = "a letter of two bytes taken back whole, in the C locale",
+       .steps = {{prompts[0], "num\xc4\x83\x7f\xc4\x83r.txt\r"},
+                 {prompts[1], "b.txt\r"},
+                 {prompts[2], "c.txt\r"}},
+       .out = "1\n2\n3\n",
+       .lang = "C"},
       {.what = "names edited with Left and Backspace",
        .steps = {{prompts[0], "n.xt" + left + left + "t\r"},
                  {prompts[1], "b.txx\x7ft\r"},
@@ -1261,7 +1273,7 @@ TEST(Program, AtATerminalAnswersAreEditedAndTabCompletesFileNames) {
     test::write_file(dir / "b.txt", "2\n");
     fs::create_directory(dir / "dosar");
     test::write_file(dir / "dosar/x.txt", "4\n");
-    const TerminalRun r = run_at_terminal(dir.path(), row.steps);
+    const TerminalRun r = run_at_terminal(dir.path(), row.steps, row.lang);
     EXPECT_EQ(r.status, row.status) << testing::PrintToString(r.screen);
     EXPECT_EQ(r.err, row.err);
     EXPECT_TRUE(r.settings_kept) << "the terminal's settings changed";
