@@ -647,6 +647,11 @@ std::vector<Case> cases() {
   };
   const bool cp1250 = GetACP() == 1250;
   // UTF-8 `text` as UTF-16LE after its byte order mark.
+  // The bytes of each UTF-16 unit swapped: little-endian with its mark becomes big-endian.
+  const auto swapped = [](std::string bytes) {
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) std::swap(bytes[i], bytes[i + 1]);
+    return bytes;
+  };
   const auto utf16le = [](const std::string& text) {
     const std::wstring wide =
         std::filesystem::path(std::u8string(text.begin(), text.end())).wstring();
@@ -735,6 +740,16 @@ std::vector<Case> cases() {
        .files = romanian,
        .input = utf16le("număr.txt b.txt ieșire.txt\r\n"),
        .after = with("ieșire.txt", "1\r\n2\r\n3\r\n")},
+      {.what = "a names file in big-endian UTF-16",
+       .files = romanian,
+       .input = swapped(utf16le("număr.txt b.txt ieșire.txt\r\n")),
+       .after = with("ieșire.txt", "1\r\n2\r\n3\r\n")},
+      {.what = "a name past the longest path Windows takes",
+       .files = romanian,
+       .input = std::string(32768, 'n') + " b.txt c.txt\n",
+       .status = 1,
+       .err = "interclasare: numele fisierului 1: nume de fisier prea lung\n",
+       .prompts = 1},
   };
   rows.insert(rows.end(), windows.begin(), windows.end());
 #endif
