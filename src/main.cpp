@@ -13,6 +13,7 @@
 
 namespace os = interclasare::os;
 using interclasare::ask;
+using interclasare::end_dialogue;
 using interclasare::Error;
 using interclasare::Merge;
 using interclasare::Reader;
@@ -60,7 +61,7 @@ int main(int argc, char** argv) {
     const os::Name nume1 = ask("Nume fisier 1: ", "numele fisierului 1");
     const os::Name nume2 = ask("Nume fisier 2: ", "numele fisierului 2");
     const os::Name nume3 = ask("Nume fisier interclasat: ", "numele fisierului interclasat");
-    interclasare::end_dialogue();
+    end_dialogue();  // at a terminal, the rest of the third name's line
 
     Reader f1(nume1);
     Reader f2(nume2);

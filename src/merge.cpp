@@ -17,10 +17,6 @@ void drain(Reader& in, Number& nr, Writer& out) {
   } while (in.next(nr));
 }
 
-}  // namespace
-
-namespace {
-
 // A pipe named twice would split its numbers between the two inputs by timing.
 Reader& apart_from(Reader& f2, const Reader& f1) {
   const int same = os::same_stream(f1.fd(), f2.fd());
