@@ -118,12 +118,9 @@ bool Reader::refill() {
       case Encoding::unknown:
         n = read_first(skip);
         break;
-      case Encoding::utf8: {
-        const std::ptrdiff_t got = os::read(file_.get(), data_, block_);
-        if (got < 0) throw system_error(name_, errno);
-        n = static_cast<std::size_t>(got);
+      case Encoding::utf8:
+        n = read_into(data_, block_);
         break;
-      }
       default:
         n = read_utf16();
     }
@@ -141,6 +138,13 @@ bool Reader::refill() {
   return n != 0;
 }
 
+// One read of at most `size` bytes into `to`: how many, 0 at the end of the file.
+std::size_t Reader::read_into(char* to, std::size_t size) {
+  const std::ptrdiff_t n = os::read(file_.get(), to, size);
+  if (n < 0) throw system_error(name_, errno);
+  return static_cast<std::size_t>(n);
+}
+
 // The first bytes, until they cannot begin a byte order mark (a pipe may hand them one by one),
 // which sets the encoding. `skip` is the size of a UTF-8 mark.
 std::size_t Reader::read_first(std::size_t& skip) {
@@ -152,10 +156,9 @@ std::size_t Reader::read_first(std::size_t& skip) {
   };
   // No more than UTF-16 may hold after its mark, so that what follows it fits in raw_.
   while (may_become_a_mark()) {
-    const std::ptrdiff_t n = os::read(file_.get(), data_ + got, raw_size_ - got);
-    if (n < 0) throw system_error(name_, errno);
+    const std::size_t n = read_into(data_ + got, raw_size_ - got);
     if (n == 0) break;
-    got += static_cast<std::size_t>(n);
+    got += n;
   }
   const std::string_view first(data_, got);
   if (first.starts_with(marks[1]) || first.starts_with(marks[2])) {
@@ -207,10 +210,9 @@ std::size_t Reader::read_utf16() {
     carry_ -= i;
     std::memmove(raw_.get(), raw_.get() + i, carry_);
     if (out != data_ || raw_end_) return static_cast<std::size_t>(out - data_);
-    const std::ptrdiff_t n = os::read(file_.get(), raw_.get() + carry_, raw_size_ - carry_);
-    if (n < 0) throw system_error(name_, errno);
+    const std::size_t n = read_into(raw_.get() + carry_, raw_size_ - carry_);
     raw_end_ = n == 0;
-    carry_ += static_cast<std::size_t>(n);
+    carry_ += n;
   }
 }
 

@@ -40,6 +40,7 @@ class Reader {
   [[gnu::noinline]] bool next_slow(Number& nr);
   const char* skip_space(const char* p);
   bool refill();
+  std::size_t read_into(char* to, std::size_t size);
   std::size_t read_first(std::size_t& skip);
   std::size_t read_utf16();
   std::uint64_t offset(const char* p) const { return base_ + (p - data_); }
