@@ -1,18 +1,95 @@
-// The console dialogue: with the line editor at a terminal, else on the system's own calls, with
-// no stream buffers and nothing read ahead.
+// The console dialogue: names from the characters of standard input (words, quotes, the
+// terminal's line, the editor's lines), with no stream buffers and nothing read ahead.
 #include "dialogue.hpp"
 
+#include <array>
 #include <cerrno>
 #include <string>
 
 #include "editor.hpp"
-#include "error.hpp"
+#include "reasons.hpp"
+#include "text.hpp"
 
 namespace interclasare {
 
 namespace {
 
-bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+using text::is_space;
+
+// Standard input a character at a time, as UTF-8 bytes: typed at a Windows console, or decoded
+// by text::Source, which reads no byte past the character asked for.
+class Answers {
+ public:
+  // The next byte in `c`: 1, or 0 at the end, or -1 with errno.
+  int next(char& c) {
+    if (pos_ == size_) {
+      std::size_t mark = 0;
+      const std::ptrdiff_t n =
+          console_ ? os::read_console(buf_.data()) : source_.read(buf_.data(), 1, mark);
+      if (n <= 0) {
+        ended_ = n == 0;
+        return static_cast<int>(n);
+      }
+      pos_ = mark;
+      size_ = static_cast<std::size_t>(n);
+      if (pos_ == size_) return next(c);  // a byte order mark alone
+    }
+    c = buf_.at(pos_++);
+    last_ = c;
+    return 1;
+  }
+
+  [[nodiscard]] bool console() const { return console_; }
+
+  // Whether the last character read left a line unfinished.
+  [[nodiscard]] bool mid_line() const { return last_ != '\n' && !ended_; }
+
+ private:
+  bool console_ = os::typed_at_console();
+  text::Source source_{os::standard_input, 4, true};
+  std::array<char, text::utf8_room(4)> buf_{};
+  std::size_t pos_ = 0;
+  std::size_t size_ = 0;
+  char last_ = '\n';
+  bool ended_ = false;
+};
+
+Answers& answers() {
+  static Answers in;
+  return in;
+}
+
+// Reads one word into `word`, taking the character that ends it and nothing after. It stops
+// early after a NUL or past os::answer_max bytes, which the caller refuses. Where double quotes
+// group blanks, a `"` opens or closes a stretch in which blanks belong to the name, and a line
+// end still ends it; `""` is then an empty word. 1 when a word was read, 0 at the end of the
+// input, -1 with errno.
+int read_word(std::string& word) {
+  Answers& in = answers();
+  char c = 0;
+  int r = 0;
+  while ((r = in.next(c)) == 1 && is_space(c)) {
+  }
+  bool quoted = false;  // inside a stretch between double quotes
+  bool any = false;     // a quote was met: even `""` is a word, if an empty one
+  for (; r == 1; r = in.next(c)) {
+    if (os::quotes_group_blanks) {
+      if (c == '\r' || c == '\n') break;
+      if (c == '"') {
+        quoted = !quoted;
+        any = true;
+        continue;
+      }
+    }
+    if (!quoted && is_space(c)) break;
+    word += c;
+    if (c == '\0' || word.size() > os::answer_max) return 1;
+  }
+  // A console line ends with CR LF: the LF goes with the CR.
+  if (in.console() && r == 1 && c == '\r') r = in.next(c);
+  if (r < 0) return -1;
+  return word.empty() && !any ? 0 : 1;
+}
 
 // The line last read with the editor and how far its words have answered.
 struct Edited {
@@ -29,7 +106,7 @@ Edited& edited() {
 
 // The next word of the edited lines, as read_word gives it: a word left on the line answers at
 // once, after its prompt; else a new line is edited after the prompt.
-int edited_word(std::string_view prompt, os::Name& word) {
+int edited_word(std::string_view prompt, std::string& word) {
   Edited& e = edited();
   bool prompted = false;
   for (;;) {
@@ -41,39 +118,55 @@ int edited_word(std::string_view prompt, os::Name& word) {
     if (read <= 0) return read;
   }
   if (!prompted && os::show(os::standard_output, prompt) != 0) {
-    throw system_error("iesirea standard", errno);
+    throw system_error(standard_output_name, errno);
   }
-  while (e.pos < e.line.size() && !is_space(e.line[e.pos]) && word.size() <= os::name_max) {
+  while (e.pos < e.line.size() && !is_space(e.line[e.pos]) && word.size() <= os::answer_max) {
     word += e.line[e.pos++];
   }
   return 1;
 }
 
+// A console keeps its own count of where its line stands: a Ctrl-Z line ends the input but
+// not its line.
+void drop_rest_of_line() {
+  if (!os::is_terminal(os::standard_input)) return;
+  if (answers().console() || answers().mid_line()) os::drop_typed_line();
+}
+
 }  // namespace
 
 os::Name ask(std::string_view prompt, const char* what) {
-  os::Name name;
+  std::string answer;
   int read = 0;
   if (edited().on) {
-    read = edited_word(prompt, name);
+    read = edited_word(prompt, answer);
   } else {
-    if (os::show(os::standard_output, prompt) != 0) throw system_error("iesirea standard", errno);
-    read = os::read_word(name);
+    if (os::show(os::standard_output, prompt) != 0) {
+      throw system_error(standard_output_name, errno);
+    }
+    read = read_word(answer);
   }
-  if (read < 0) throw system_error("intrarea standard", errno);
-  if (read == 0) throw Error(std::string("intrarea standard: s-a terminat inainte de ") + what);
+  if (read < 0) throw system_error(standard_input_name, errno);
+  if (read == 0) throw ended_before(what);
   // The system would stop at the NUL and open some other file than the one typed.
-  if (name.find(os::Name::value_type{}) != os::Name::npos) {
-    throw Error(what + std::string(": contine un octet nul"));
-  }
+  if (answer.find('\0') != std::string::npos) throw holds_nul(what);
+  if (answer.size() > os::answer_max) throw system_error(what, ENAMETOOLONG);
+  os::Name name = os::name_of_answer(answer);
   if (name.size() > os::name_max) throw system_error(what, ENAMETOOLONG);
-  if (name.empty()) throw Error(what + std::string(": este gol"));  // `""` on Windows
+  if (name.empty()) throw is_empty(what);  // `""` on Windows
   return name;
 }
 
 void end_dialogue() {
   // The editor has taken the whole line already: its words left over are dropped with it.
-  if (!edited().on) os::drop_rest_of_line();
+  if (!edited().on) drop_rest_of_line();
+}
+
+void keep_window_open() {
+  if (!os::window_is_ours()) return;
+  // What was typed before, the rest of a line or lines typed ahead, cannot be the answer.
+  drop_rest_of_line();
+  os::wait_for_enter();
 }
 
 }  // namespace interclasare

@@ -1,4 +1,4 @@
-// The console dialogue: a prompt on standard output and a file name from standard input.
+// The console dialogue: prompts on standard output, file names from standard input.
 #pragma once
 
 #include <string_view>
@@ -14,5 +14,9 @@ os::Name ask(std::string_view prompt, const char* what);
 // After the last answer: at a terminal, the rest of its line is dropped, so that nothing typed
 // there reaches the next program; from a pipe or a file nothing more is read.
 void end_dialogue();
+
+// At the end of a run in a console window of its own (Windows, a double click), waits for a
+// new Enter, so that the last line can be read before the window closes. Elsewhere, nothing.
+void keep_window_open();
 
 }  // namespace interclasare

@@ -5,19 +5,16 @@
 #include <string_view>
 
 #include "dialogue.hpp"
-#include "error.hpp"
-#include "merge.hpp"
 #include "os.hpp"
-#include "reader.hpp"
-#include "writer.hpp"
+#include "reasons.hpp"
+#include "run.hpp"
 
 namespace os = interclasare::os;
 using interclasare::ask;
 using interclasare::end_dialogue;
 using interclasare::Error;
-using interclasare::Merge;
-using interclasare::Reader;
-using interclasare::Writer;
+using interclasare::keep_window_open;
+using interclasare::merge_files;
 
 namespace {
 
@@ -52,7 +49,7 @@ int main(int argc, char** argv) {
   try {
     if (const std::string text = asked_for(argc, argv); !text.empty()) {
       if (os::show(os::standard_output, text) != 0)
-        throw interclasare::system_error("iesirea standard", errno);
+        throw interclasare::system_error(interclasare::standard_output_name, errno);
       return 0;
     }
 
@@ -63,24 +60,15 @@ int main(int argc, char** argv) {
     const os::Name nume3 = ask("Nume fisier interclasat: ", "numele fisierului interclasat");
     end_dialogue();  // at a terminal, the rest of the third name's line
 
-    Reader f1(nume1);
-    Reader f2(nume2);
-    Merge merge(f1, f2);       // one pipe named twice refused; the first numbers read
-    Writer f3(nume3, f1, f2);  // refused, unchanged, if it is an input; else emptied
-
-    merge.into(f3);
-
-    f1.close();
-    f2.close();
-    f3.close();
-    os::keep_window_open();
+    merge_files(nume1, nume2, nume3);
+    keep_window_open();
     return 0;
   } catch (const Error& e) {
     message = e.what();
   } catch (const std::bad_alloc&) {
-    message = "memorie insuficienta";
+    message = interclasare::out_of_memory();
   }
   (void)os::show(os::standard_error, "interclasare: " + message + '\n');
-  os::keep_window_open();
+  keep_window_open();
   return 1;
 }

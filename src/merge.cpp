@@ -1,11 +1,6 @@
 // The two-way merge: the smaller current number first, the first file's on a tie.
 #include "merge.hpp"
 
-#include <cerrno>
-
-#include "error.hpp"
-#include "os.hpp"
-
 namespace interclasare {
 
 namespace {
@@ -17,21 +12,10 @@ void drain(Reader& in, Number& nr, Writer& out) {
   } while (in.next(nr));
 }
 
-// A pipe named twice would split its numbers between the two inputs by timing.
-Reader& apart_from(Reader& f2, const Reader& f1) {
-  const int same = os::same_stream(f1.fd(), f2.fd());
-  if (same < 0) throw system_error(f2.name(), errno);
-  if (same != 0) {
-    throw Error(f2.name() + ": este chiar fisierul de intrare " + f1.name() +
-                ", care nu poate fi citit de doua ori");
-  }
-  return f2;
-}
-
 }  // namespace
 
 Merge::Merge(Reader& f1, Reader& f2)
-    : f1_(f1), f2_(apart_from(f2, f1)), more1_(f1.next(nr1_)), more2_(f2.next(nr2_)) {}
+    : f1_(f1), f2_(f2), more1_(f1.next(nr1_)), more2_(f2.next(nr2_)) {}
 
 void Merge::into(Writer& f3) {
   // Kept in locals, which live in registers across the calls, rather than in members.

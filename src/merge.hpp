@@ -7,9 +7,8 @@
 
 namespace interclasare {
 
-// The merge of `f1` and `f2`. Making it refuses one pipe named twice, then reads the first
-// number of each, so that an input bad from its first word is refused before the output is
-// opened.
+// The merge of `f1` and `f2`. Making it reads the first number of each, so that an input bad
+// from its first word can be refused before the output is opened.
 class Merge {
  public:
   Merge(Reader& f1, Reader& f2);

@@ -37,51 +37,59 @@ using Name = std::wstring;
 using Name = std::string;
 #endif
 
-// The longest name the system takes, in the units of Name: a longer answer is refused as soon as
-// it passes this, so that an endless one costs nothing. A backslash separates folders on
-// Windows; elsewhere it is a character of the name, which messages show escaped.
+// The longest name the system takes, in the units of Name, and the most bytes of an answer that
+// can still make one. A backslash separates folders on Windows; elsewhere it is a character of
+// the name, which messages show escaped. On Windows double quotes group blanks into a name, as
+// on its command line (a Windows name cannot hold a double quote).
 #ifdef _WIN32
 constexpr std::size_t name_max = 32767;
+constexpr std::size_t answer_max = 3 * name_max;  // UTF-8 takes at most 3 bytes a unit
 constexpr bool backslash_separates = true;
+constexpr bool quotes_group_blanks = true;
 #else
 constexpr std::size_t name_max = PATH_MAX - 1;
+constexpr std::size_t answer_max = name_max;
 constexpr bool backslash_separates = false;
+constexpr bool quotes_group_blanks = false;
 #endif
 
 // A name written in UTF-8 (fixed names, tests), and a name as UTF-8 for messages.
 Name name(std::string_view utf8);
 std::string display(const Name& name);
 
+// An answer's bytes as a name: as they are on POSIX; on Windows UTF-8 when they are valid
+// UTF-8, else in the ANSI code page.
+Name name_of_answer(const std::string& bytes);
+
 // Makes a reader that goes away or a file-size limit a write error that we report, rather than
-// a signal that kills the process without a word.
+// a signal that kills the process without a word; on Windows, puts standard input in binary.
 void start();
-
-// Reads one whitespace-separated word of the dialogue from standard input into `word`, taking
-// the character that ends it and nothing after. It stops early after a NUL or past name_max
-// units, which the caller refuses. A UTF-8 byte order mark at the very start is skipped. 1 when
-// a word was read, 0 at the end of the input, -1 with errno. On Windows a console is read as
-// UTF-16 (a line holding only Ctrl-Z ends it), redirected input in binary, as UTF-16 after its
-// byte order mark, else as UTF-8 when it is valid UTF-8, else in the ANSI code page; double
-// quotes open and close stretches where blanks belong to the name, as on a Windows command line
-// (a Windows name cannot hold a double quote), so that `""` is an empty word.
-int read_word(Name& word);
-
-// At a terminal (a console on Windows), reads and drops the rest of the line of the last word:
-// it has been typed already, so nothing waits, and nothing typed is left for the next program.
-// Elsewhere, nothing.
-void drop_rest_of_line();
 
 // Whether `fd` is a terminal (a console on Windows).
 bool is_terminal(int fd);
+
+// Whether the answers are typed at a Windows console, which hands over characters rather than
+// bytes: then read_console reads them. Never on POSIX, where a terminal hands over bytes.
+bool typed_at_console();
+
+// The next character typed at the console, as UTF-8 in `to` (room for 8 bytes): how many bytes,
+// 0 at the end of the input (Ctrl-Z as the first character of a line), -1 with errno.
+std::ptrdiff_t read_console(char* to);
+
+// At a terminal, reads and drops the rest of the line being typed, which is there already, so
+// that nothing waits and nothing typed is left for the next program.
+void drop_typed_line();
 
 // Writes UTF-8 text whole to standard output or standard error (to a Windows console as
 // UTF-16). 0, or -1 with errno.
 int show(int fd, std::string_view text);
 
-// On Windows, when the program has a console window of its own (started by a double click),
-// asks for Enter before the window closes, so that its last line can be read. Elsewhere,
-// and when started from a shell or with redirected input, nothing.
-void keep_window_open();
+// Whether the program has a console window of its own (Windows, started by a double click):
+// then its last line would vanish with the window unless the program waits.
+bool window_is_ours();
+
+// Asks for Enter and waits for it, dropping what was typed before.
+void wait_for_enter();
 
 // Each returns -1 and leaves the reason in errno when it fails, like the calls beneath it.
 int open_input(const Name& name);                          // the bytes as they are on disk
@@ -90,14 +98,15 @@ std::ptrdiff_t read(int fd, char* buf, std::size_t size);  // 0 at the end of th
 std::ptrdiff_t write(int fd, const char* data, std::size_t size);
 int close(int fd);
 
-// 1 when what is written to `out` can change what `in` reads: the same file, pipe or block
-// device. A character device (a terminal, /dev/null) never counts: nothing written there comes
-// back. 0 when they are apart.
-int same_file(int in, int out);
-
-// 1 when `a` and `b` are one file that cannot be read twice from its start: the same pipe,
-// FIFO, socket or terminal. A regular file or a block device can, and gives 0.
-int same_stream(int a, int b);
+// What the system says an open file is: its kind, and what tells it apart from other files.
+struct FileId {
+  enum class Kind { regular, block, character, fifo, other } kind = Kind::other;
+  bool known = false;              // whether `device` and `file` tell this file apart
+  std::uint64_t device = 0;        // the file system, or the volume
+  std::uint64_t file = 0;          // the file on it
+  std::uint64_t device_named = 0;  // the device that a device node stands for
+};
+int identify(int fd, FileId& id);
 
 // Shortens a regular file to `size` bytes; anything else (a pipe, a device) is left as it is.
 int cut(int fd, std::uint64_t size);

@@ -11,7 +11,6 @@
 #include <csignal>
 #include <string>
 #include <string_view>
-#include <utility>
 
 namespace interclasare::os {
 
@@ -26,81 +25,20 @@ auto again(Call call) {
   return r;
 }
 
-bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-// Standard input a byte at a time, without the byte order mark that may begin it.
-class Input {
- public:
-  // The next byte in `c`: 1, or 0 at the end, or -1 with errno.
-  int next(char& c) {
-    if (std::exchange(first_, false)) {
-      static constexpr std::string_view mark = "\xEF\xBB\xBF";
-      while (pending_.size() < mark.size() && mark.starts_with(pending_)) {
-        const int r = byte(c);
-        if (r <= 0) {
-          if (pending_.empty()) return r;
-          break;
-        }
-        pending_ += c;
-      }
-      if (pending_ == mark) pending_.clear();
-    }
-    if (pending_.empty()) return byte(c);
-    c = pending_.front();
-    pending_.erase(0, 1);
-    return 1;
-  }
-
-  // Whether the last byte read left a line unfinished.
-  [[nodiscard]] bool mid_line() const { return last_ != '\n' && !ended_; }
-
- private:
-  int byte(char& c) {
-    const std::ptrdiff_t n = read(standard_input, &c, 1);
-    if (n == 1) last_ = c;
-    ended_ = n == 0;
-    return static_cast<int>(n);
-  }
-
-  bool first_ = true;
-  std::string pending_;  // bytes read to look for a byte order mark that was not one
-  char last_ = '\n';
-  bool ended_ = false;
-};
-
-Input& input() {
-  static Input in;
-  return in;
-}
-
 }  // namespace
 
 Name name(std::string_view utf8) { return Name(utf8); }
 
 std::string display(const Name& name) { return name; }
 
+Name name_of_answer(const std::string& bytes) { return bytes; }
+
 void start() {
   (void)std::signal(SIGPIPE, SIG_IGN);
   (void)std::signal(SIGXFSZ, SIG_IGN);
 }
 
-// A byte at a time: a pipe or a terminal cannot give back what was read past the word.
-int read_word(Name& word) {
-  Input& in = input();
-  char c = 0;
-  int r = 0;
-  while ((r = in.next(c)) == 1 && is_space(c)) {
-  }
-  for (; r == 1 && !is_space(c); r = in.next(c)) {
-    word += c;
-    if (c == '\0' || word.size() > name_max) return 1;
-  }
-  if (r < 0) return -1;
-  return word.empty() ? 0 : 1;
-}
-
-void drop_rest_of_line() {
-  if (!input().mid_line() || ::isatty(standard_input) == 0) return;
+void drop_typed_line() {
   // A terminal hands over a line at a time, and a whole one: what is ready now is the rest of
   // this one. A read that fills the buffer without its line end leaves more of it to read.
   std::array<char, 256> rest{};
@@ -113,6 +51,11 @@ void drop_rest_of_line() {
 
 bool is_terminal(int fd) { return ::isatty(fd) != 0; }
 
+// A terminal here hands over bytes, read like any other input.
+bool typed_at_console() { return false; }
+
+std::ptrdiff_t read_console(char* /*to*/) { return 0; }
+
 int show(int fd, std::string_view text) {
   while (!text.empty()) {
     const std::ptrdiff_t n = write(fd, text.data(), text.size());
@@ -122,7 +65,10 @@ int show(int fd, std::string_view text) {
   return 0;
 }
 
-void keep_window_open() {}
+// A terminal window outlives the program that ran in it.
+bool window_is_ours() { return false; }
+
+void wait_for_enter() {}
 
 // A folder opens for reading; it is refused here, where its name is known, not at the first read.
 int open_input(const Name& name) {
@@ -151,22 +97,20 @@ std::ptrdiff_t write(int fd, const char* data, std::size_t size) {
 // Not retried on EINTR: on Linux the descriptor is already gone then.
 int close(int fd) { return ::close(fd); }
 
-int same_file(int in, int out) {
-  struct stat a {};
-  struct stat b {};
-  if (::fstat(in, &a) != 0 || ::fstat(out, &b) != 0) return -1;
-  if (S_ISCHR(b.st_mode)) return 0;
-  // Two device nodes may name one disk.
-  if (S_ISBLK(a.st_mode) && S_ISBLK(b.st_mode) && a.st_rdev == b.st_rdev) return 1;
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino ? 1 : 0;
-}
-
-int same_stream(int a, int b) {
-  struct stat x {};
-  struct stat y {};
-  if (::fstat(a, &x) != 0 || ::fstat(b, &y) != 0) return -1;
-  if (S_ISREG(x.st_mode) || S_ISBLK(x.st_mode)) return 0;
-  return x.st_dev == y.st_dev && x.st_ino == y.st_ino ? 1 : 0;
+int identify(int fd, FileId& id) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return -1;
+  using Kind = FileId::Kind;
+  id.kind = S_ISREG(st.st_mode)    ? Kind::regular
+            : S_ISBLK(st.st_mode)  ? Kind::block
+            : S_ISCHR(st.st_mode)  ? Kind::character
+            : S_ISFIFO(st.st_mode) ? Kind::fifo
+                                   : Kind::other;
+  id.known = true;
+  id.device = st.st_dev;
+  id.file = st.st_ino;
+  id.device_named = st.st_rdev;
+  return 0;
 }
 
 int cut(int fd, std::uint64_t size) {

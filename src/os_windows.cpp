@@ -44,32 +44,36 @@ std::wstring widen(std::string_view bytes, UINT page, DWORD flags) {
   return out;
 }
 
-bool is_space(wchar_t c) { return c == L' ' || (c >= L'\t' && c <= L'\r'); }
-
-// Standard input one character at a time: UTF-16 from a console or after a UTF-16 byte order
-// mark, else bytes, of which a word is decoded whole. Nothing is read ahead, so nothing is
-// taken past the dialogue.
-class Input {
+// The console: characters as it hands them over, noting where their line stands.
+class Console {
  public:
-  // The next character in `c`: 1, or 0 at the end, or -1 with errno.
-  int next(wchar_t& c) { return console_ ? from_console(c) : from_bytes(c); }
+  // The next character as UTF-8 in `to`: how many bytes, 0 at the end, -1 with errno.
+  std::ptrdiff_t next(char* to) {
+    const bool line_start = last_ == L'\n';
+    std::array<wchar_t, 2> units{};
+    int r = unit(units[0]);
+    if (r != 1) return r;
+    // Ctrl-Z as the first character of a line ends the input, as at a console prompt.
+    if (units[0] == L'\x1a' && line_start) return 0;
+    int count = 1;
+    if (units[0] >= 0xd800 && units[0] <= 0xdbff) {
+      if ((r = unit(units[1])) < 0) return -1;
+      count += r;
+    }
+    // An unpaired surrogate becomes U+FFFD.
+    const int n = WideCharToMultiByte(CP_UTF8, 0, units.data(), count, to, 8, nullptr, nullptr);
+    return n;
+  }
 
-  [[nodiscard]] bool console() const { return console_; }
-  // Whether the characters are UTF-16 units rather than bytes.
-  [[nodiscard]] bool wide() const { return console_ || encoding_ != Encoding::bytes; }
-
-  // At a console, reads the rest of the line being typed, if one was begun.
-  void drop_rest_of_line() {
+  // Reads the rest of the line being typed, if one was begun.
+  void drop_line() {
     wchar_t c = 0;
-    while (console_ && !ended_ && last_ != L'\n' && raw(c) == 1) {
+    while (!ended_ && last_ != L'\n' && unit(c) == 1) {
     }
   }
 
  private:
-  enum class Encoding { bytes, utf16le, utf16be };
-
-  // A character as the console hands it over, noting where its line stands.
-  int raw(wchar_t& c) {
+  int unit(wchar_t& c) {
     DWORD n = 0;
     if (ReadConsoleW(handle_, &c, 1, &n, nullptr) == 0) {
       errno = EIO;
@@ -80,65 +84,14 @@ class Input {
     return n == 1 ? 1 : 0;
   }
 
-  int from_console(wchar_t& c) {
-    const bool line_start = last_ == L'\n';
-    const int r = raw(c);
-    // Ctrl-Z as the first character of a line ends the input, as at a console prompt.
-    return r == 1 && c == L'\x1a' && line_start ? 0 : r;
-  }
-
-  int from_bytes(wchar_t& c) {
-    if (std::exchange(first_, false)) {
-      // A byte order mark at the very start: UTF-8's is not part of the text, UTF-16's says
-      // how to read the rest. A pipe may hand its bytes over one by one.
-      static constexpr std::array<std::string_view, 3> marks = {"\xEF\xBB\xBF", "\xFF\xFE",
-                                                                "\xFE\xFF"};
-      const auto may_become_a_mark = [&] {
-        return std::any_of(marks.begin(), marks.end(), [&](std::string_view mark) {
-          return pending_.size() < mark.size() && mark.starts_with(pending_);
-        });
-      };
-      char b = 0;
-      int r = 0;
-      while (may_become_a_mark() && (r = byte(b)) == 1) pending_ += b;
-      if (r < 0) return -1;
-      if (pending_ == marks[1]) encoding_ = Encoding::utf16le;
-      if (pending_ == marks[2]) encoding_ = Encoding::utf16be;
-      if (pending_ == marks[0] || encoding_ != Encoding::bytes) pending_.clear();
-    }
-    if (!pending_.empty()) {
-      c = static_cast<unsigned char>(pending_.front());
-      pending_.erase(0, 1);
-      return 1;
-    }
-    std::array<char, 2> b{};
-    const int r = byte(b[0]);
-    if (r != 1 || encoding_ == Encoding::bytes) {
-      c = static_cast<unsigned char>(b[0]);
-      return r;
-    }
-    const int s = byte(b[1]);
-    if (s < 0) return -1;
-    const auto lo = static_cast<unsigned char>(b[encoding_ == Encoding::utf16le ? 0 : 1]);
-    const auto hi = static_cast<unsigned char>(b[encoding_ == Encoding::utf16le ? 1 : 0]);
-    c = s == 0 ? L'\xfffd' : static_cast<wchar_t>(hi << 8U | lo);  // an odd last byte
-    return 1;
-  }
-
-  static int byte(char& b) { return _read(standard_input, &b, 1); }
-
   HANDLE handle_ = GetStdHandle(STD_INPUT_HANDLE);
-  bool console_ = is_console(handle_);
-  wchar_t last_ = L'\n';  // the last character from the console
+  wchar_t last_ = L'\n';
   bool ended_ = false;
-  bool first_ = true;
-  Encoding encoding_ = Encoding::bytes;
-  std::string pending_;  // bytes read to look for a byte order mark that was not one
 };
 
-Input& input() {
-  static Input in;
-  return in;
+Console& console() {
+  static Console c;
+  return c;
 }
 
 }  // namespace
@@ -154,48 +107,20 @@ std::string display(const Name& name) {
   return out;
 }
 
+Name name_of_answer(const std::string& bytes) {
+  const Name utf8 = widen(bytes, CP_UTF8, MB_ERR_INVALID_CHARS);
+  return utf8.empty() ? widen(bytes, CP_ACP, 0) : utf8;
+}
+
 // Redirected standard input in binary: in text mode the C runtime would end it at a 0x1A byte
 // and take CR LF apart from the names.
 void start() { (void)_setmode(standard_input, _O_BINARY); }
 
-int read_word(Name& word) {
-  Input& in = input();
-  std::wstring units;  // UTF-16, or one byte in each
-  // A byte of UTF-8 is at most a third of a UTF-16 unit: the limit is checked again on the name.
-  const std::size_t limit = in.wide() ? name_max : 3 * name_max;
-  wchar_t c = 0;
-  int r = 0;
-  while ((r = in.next(c)) == 1 && is_space(c)) {
-  }
-  bool quoted = false;  // inside a stretch between double quotes
-  bool any = false;     // a quote was met: even `""` is a word, if an empty one
-  for (; r == 1; r = in.next(c)) {
-    if (c == L'\r' || c == L'\n') break;  // a line end ends a name even inside quotes
-    if (c == L'"') {
-      quoted = !quoted;
-      any = true;
-      continue;
-    }
-    if (!quoted && is_space(c)) break;
-    units += c;
-    if (c == L'\0' || units.size() > limit) break;
-  }
-  // A console line ends with CR LF: the LF goes with the CR.
-  if (in.console() && r == 1 && c == L'\r') r = in.next(c);
-  if (r < 0) return -1;
-  if (units.empty() && !any) return 0;
-  if (in.wide()) {
-    word = units;
-  } else {
-    std::string bytes;
-    for (const wchar_t b : units) bytes += static_cast<char>(b);
-    word = widen(bytes, CP_UTF8, MB_ERR_INVALID_CHARS);
-    if (word.empty()) word = widen(bytes, CP_ACP, 0);
-  }
-  return 1;
-}
+bool typed_at_console() { return is_console(GetStdHandle(STD_INPUT_HANDLE)); }
 
-void drop_rest_of_line() { input().drop_rest_of_line(); }
+std::ptrdiff_t read_console(char* to) { return console().next(to); }
+
+void drop_typed_line() { console().drop_line(); }
 
 bool is_terminal(int fd) { return is_console(handle(fd)); }
 
@@ -217,13 +142,15 @@ int show(int fd, std::string_view text) {
   return 0;
 }
 
-void keep_window_open() {
-  const HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+// A shell that started us shares the console: then it is not ours to keep open.
+bool window_is_ours() {
   std::array<DWORD, 2> processes{};
-  // A shell that started us shares the console: then it is not ours to keep open.
-  if (!is_console(in) || GetConsoleProcessList(processes.data(), 2) != 1) return;
-  // What was typed before, the rest of a line or lines typed ahead, cannot be the answer.
-  input().drop_rest_of_line();
+  return is_console(GetStdHandle(STD_INPUT_HANDLE)) &&
+         GetConsoleProcessList(processes.data(), 2) == 1;
+}
+
+void wait_for_enter() {
+  const HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
   (void)FlushConsoleInputBuffer(in);
   (void)show(standard_output, "\nApasati Enter pentru a inchide fereastra.");
   wchar_t c = 0;
@@ -253,26 +180,39 @@ std::ptrdiff_t write(int fd, const char* data, std::size_t size) {
 int close(int fd) { return _close(fd); }
 
 // Files on disk are told apart by volume and file index; a pipe's ends have no name to be
-// opened by twice, and a console gives nothing back.
-int same_file(int in, int out) {
-  if (GetFileType(handle(in)) != FILE_TYPE_DISK || GetFileType(handle(out)) != FILE_TYPE_DISK) {
+// opened by twice. Every console is one, which gives nothing back.
+int identify(int fd, FileId& id) {
+  const HANDLE h = handle(fd);
+  using Kind = FileId::Kind;
+  id = FileId{};
+  if (is_console(h)) {
+    id.kind = Kind::character;
+    id.known = true;
     return 0;
   }
-  BY_HANDLE_FILE_INFORMATION a{};
-  BY_HANDLE_FILE_INFORMATION b{};
-  if (GetFileInformationByHandle(handle(in), &a) == 0 ||
-      GetFileInformationByHandle(handle(out), &b) == 0) {
-    errno = EIO;
-    return -1;
+  switch (GetFileType(h)) {
+    case FILE_TYPE_DISK: {
+      BY_HANDLE_FILE_INFORMATION info{};
+      if (GetFileInformationByHandle(h, &info) == 0) {
+        errno = EIO;
+        return -1;
+      }
+      id.kind = Kind::regular;
+      id.known = true;
+      id.device = info.dwVolumeSerialNumber;
+      id.file = std::uint64_t{info.nFileIndexHigh} << 32U | info.nFileIndexLow;
+      return 0;
+    }
+    case FILE_TYPE_CHAR:
+      id.kind = Kind::character;
+      return 0;
+    case FILE_TYPE_PIPE:
+      id.kind = Kind::fifo;
+      return 0;
+    default:
+      return 0;
   }
-  return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
-                 a.nFileIndexLow == b.nFileIndexLow
-             ? 1
-             : 0;
 }
-
-// Of what Windows can name twice, only the console cannot be read twice from its start.
-int same_stream(int a, int b) { return is_console(handle(a)) && is_console(handle(b)) ? 1 : 0; }
 
 int cut(int fd, std::uint64_t size) {
   if (GetFileType(handle(fd)) != FILE_TYPE_DISK) return 0;

@@ -1,4 +1,4 @@
-// The number reader: sorted signed 32-bit integers from a file, block by block, with positions.
+// The number scanner: sorted signed 32-bit integers from a file's text, with their positions.
 #pragma once
 
 #include <cstddef>
@@ -6,14 +6,14 @@
 #include <memory>
 #include <string>
 
-#include "error.hpp"
 #include "number.hpp"
 #include "os.hpp"
+#include "text.hpp"
 
 namespace interclasare {
 
 // Reads whitespace-separated signed 32-bit integers in non-decreasing order from one input,
-// block by block; UTF-8 with or without a byte order mark, or UTF-16 with one.
+// block by block, from the text that text::Source decodes.
 class Reader {
  public:
   static constexpr std::size_t default_block = std::size_t{64} * 1024;
@@ -34,33 +34,24 @@ class Reader {
   [[nodiscard]] int fd() const { return file_.get(); }
 
  private:
-  enum class Encoding { unknown, utf8, utf16le, utf16be };
-
   // Kept out of line so that next() stays small enough to need no saved registers.
   [[gnu::noinline]] bool next_slow(Number& nr);
   const char* skip_space(const char* p);
   bool refill();
-  std::size_t read_into(char* to, std::size_t size);
-  std::size_t read_first(std::size_t& skip);
-  std::size_t read_utf16();
   std::uint64_t offset(const char* p) const { return base_ + (p - data_); }
   [[noreturn]] void fail_at(std::uint64_t at, const std::string& why) const;
   [[noreturn, gnu::noinline, gnu::cold]] void unsorted(std::uint64_t at, std::int32_t value) const;
 
   std::string name_;
   os::File file_;
-  std::size_t block_;     // bytes asked of one read of UTF-8
-  std::size_t raw_size_;  // and of UTF-16, which decodes to at most `room` bytes
+  std::size_t block_;  // bytes asked of one read of UTF-8
+  text::Source text_;
   // The byte before a block (the last of the one before, to see a CR before an LF), a block,
   // a sentinel byte, and slack for copying a number's text. On the heap, where pages are
   // touched only as data arrives (on the stack, the stack-clash probes would touch them all),
   // and left uncleared, as only bytes that a read filled are looked at.
   std::unique_ptr<char[]> buf_;  // NOLINT(*-avoid-c-arrays): a vector would clear it
   char* data_;
-  std::unique_ptr<char[]> raw_;  // NOLINT(*-avoid-c-arrays): UTF-16 as read, before decoding
-  std::size_t carry_ = 0;        // bytes of raw_ not yet decoded
-  bool raw_end_ = false;         // the end of the UTF-16 was met
-  Encoding encoding_ = Encoding::unknown;
   const char* pos_ = nullptr;
   const char* end_ = nullptr;
   std::uint64_t base_ = 0;            // offset of data_[0] in the text

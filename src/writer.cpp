@@ -3,22 +3,19 @@
 
 #include <cerrno>
 
+#include "reasons.hpp"
+#include "shown.hpp"
+
 namespace interclasare {
 
 static_assert(Number::capacity >= 11 + os::line_end.size(), "\"-2147483648\" and a line end");
 
-Writer::Writer(const os::Name& name, const Reader& f1, const Reader& f2)
+Writer::Writer(const os::Name& name)
     : name_(shown_name(os::display(name))), file_(os::open_output(name)) {
   if (file_.get() < 0) throw system_error(name_, errno);
-  for (const Reader* in : {&f1, &f2}) {
-    const int same = os::same_file(in->fd(), file_.get());
-    if (same < 0) throw system_error(name_, errno);
-    if (same != 0) throw Error(name_ + ": este chiar fisierul de intrare " + in->name());
-  }
-  // The names came from standard input: a pipe or a file there is an input too.
-  const int same = os::same_file(os::standard_input, file_.get());
-  if (same < 0) throw system_error(name_, errno);
-  if (same != 0) throw Error(name_ + ": este chiar intrarea standard, de unde s-au citit numele");
+}
+
+void Writer::start() {
   if (os::cut(file_.get(), 0) != 0) throw system_error(name_, errno);
 }
 

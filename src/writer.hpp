@@ -5,10 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "error.hpp"
 #include "number.hpp"
 #include "os.hpp"
-#include "reader.hpp"
 
 namespace interclasare {
 
@@ -16,11 +14,14 @@ namespace interclasare {
 // as it is known. After a failed write the file ends with its last whole line.
 class Writer {
  public:
-  // Opens or creates `name` and refuses it, unchanged, when it is one of the open inputs `f1`
-  // and `f2` under any name (a link, a FIFO, /dev/stdin); only then is it emptied.
-  Writer(const os::Name& name, const Reader& f1, const Reader& f2);
+  // Opens or creates `name`, leaving what it holds until start().
+  explicit Writer(const os::Name& name);
+  void start();            // empties the file
   void write(Number& nr);  // its text after the digits is used for the line end
   void close();
+
+  [[nodiscard]] const std::string& name() const { return name_; }  // as messages show it
+  [[nodiscard]] int fd() const { return file_.get(); }
 
  private:
   [[gnu::noinline]] void finish(const char* p, const char* end, std::ptrdiff_t n);

@@ -6,8 +6,10 @@
 #include <sstream>
 #include <string>
 
-#include "merge.hpp"
 #include "model.hpp"
+#include "reader.hpp"
+#include "reasons.hpp"
+#include "run.hpp"
 
 namespace harness {
 
@@ -31,20 +33,15 @@ inline model::Parsed read_all(const std::string& path, std::size_t block) {
   return r;
 }
 
-// Merges two files into `out` and returns the bytes written and the error, if any.
+// Merges two files into `out` as the program does and returns the bytes written and the
+// error, if any.
 inline model::Merged merge_files(const std::string& in1, const std::string& in2,
                                  const std::string& out, std::size_t block) {
   model::Merged m;
   std::filesystem::remove(out);  // an input bad from its start leaves no output at all
   try {
-    interclasare::Reader f1(interclasare::os::name(in1), block);
-    interclasare::Reader f2(interclasare::os::name(in2), block);
-    interclasare::Merge merge(f1, f2);
-    interclasare::Writer f3(interclasare::os::name(out), f1, f2);
-    merge.into(f3);
-    f1.close();
-    f2.close();
-    f3.close();
+    interclasare::merge_files(interclasare::os::name(in1), interclasare::os::name(in2),
+                              interclasare::os::name(out), block);
   } catch (const interclasare::Error& e) {
     m.error = e.what();
   }

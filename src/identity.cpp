@@ -1,0 +1,56 @@
+// One file under two names: one rule per kind of file, on the identities the system gives.
+#include "identity.hpp"
+
+#include <cerrno>
+
+#include "os.hpp"
+#include "reasons.hpp"
+
+namespace interclasare {
+
+namespace {
+
+using Kind = os::FileId::Kind;
+
+os::FileId identify(const Opened& f) {
+  os::FileId id;
+  if (os::identify(f.fd, id) != 0) throw system_error(f.name, errno);
+  return id;
+}
+
+// Whether two identities are one file.
+bool same(const os::FileId& a, const os::FileId& b) {
+  // Two device nodes may name one disk.
+  if (a.kind == Kind::block && b.kind == Kind::block && a.device_named == b.device_named) {
+    return true;
+  }
+  return a.known && b.known && a.device == b.device && a.file == b.file;
+}
+
+// A regular file or a disk can be read from its start by each of two descriptors.
+bool readable_twice(Kind k) { return k == Kind::regular || k == Kind::block; }
+
+// What is written to a character device (a terminal, /dev/null) never comes back to be read.
+bool written_comes_back(Kind k) { return k != Kind::character; }
+
+}  // namespace
+
+void refuse_one_stream_twice(const Opened& f1, const Opened& f2) {
+  const os::FileId a = identify(f1);
+  const os::FileId b = identify(f2);
+  if (!readable_twice(a.kind) && same(a, b)) throw read_twice(f2.name, f1.name);
+}
+
+void refuse_output_that_is_read(const Opened& f3, const Opened& f1, const Opened& f2) {
+  const os::FileId out = identify(f3);
+  if (!written_comes_back(out.kind)) return;
+  for (const Opened* in : {&f1, &f2}) {
+    if (same(identify(*in), out)) throw is_an_input(f3.name, in->name);
+  }
+  // The names came from standard input: a pipe or a file there is an input too.
+  os::FileId names;
+  if (os::identify(os::standard_input, names) != 0) throw system_error(f3.name, errno);
+  if (same(names, out)) throw is_standard_input(f3.name);
+}
+
+}  // namespace interclasare

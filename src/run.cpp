@@ -1,0 +1,29 @@
+// The three files of a run, in the order that keeps every file safe.
+#include "run.hpp"
+
+#include "identity.hpp"
+#include "merge.hpp"
+#include "writer.hpp"
+
+namespace interclasare {
+
+void merge_files(const os::Name& nume1, const os::Name& nume2, const os::Name& nume3,
+                 std::size_t block) {
+  Reader f1(nume1, block);
+  Reader f2(nume2, block);
+  refuse_one_stream_twice({f1.fd(), f1.name()}, {f2.fd(), f2.name()});
+  // The first numbers are read before the output is opened: an input bad from its first word
+  // neither creates the output nor changes it.
+  Merge merge(f1, f2);
+  Writer f3(nume3);
+  refuse_output_that_is_read({f3.fd(), f3.name()}, {f1.fd(), f1.name()}, {f2.fd(), f2.name()});
+  f3.start();
+
+  merge.into(f3);
+
+  f1.close();
+  f2.close();
+  f3.close();
+}
+
+}  // namespace interclasare

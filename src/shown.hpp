@@ -1,0 +1,18 @@
+// How a message shows what the user cannot be trusted to see: file names and a file's words.
+#pragma once
+
+#include <string>
+
+namespace interclasare {
+
+// A file name as a message shows it: as typed, letters of any language included, but with
+// control characters, invisible and direction-changing ones, bytes that are not UTF-8 and, on
+// POSIX systems, the backslash as \xHH, so that no name can drive the terminal (an escape
+// sequence), break or reorder the line, or pass for another name.
+std::string shown_name(const std::string& name);
+
+// A word of a number file as its error quotes it: its first bytes, printable ASCII as is and
+// the rest as \xHH, with "..." when it was cut.
+std::string shown_word(const std::string& word);
+
+}  // namespace interclasare

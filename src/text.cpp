@@ -1,0 +1,130 @@
+// Text decoding: byte order marks, and UTF-16 decoded to UTF-8 as it is read.
+#include "text.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string_view>
+
+#include "os.hpp"
+
+namespace interclasare::text {
+
+namespace {
+
+// The byte order marks: UTF-8, UTF-16 little-endian, UTF-16 big-endian.
+constexpr std::array<std::string_view, 3> marks = {"\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"};
+
+constexpr char32_t replacement = 0xfffd;
+
+// Writes `c` in UTF-8 at `out` and returns the end.
+char* put_utf8(char* out, char32_t c) {
+  if (c < 0x80) {
+    *out++ = static_cast<char>(c);
+  } else if (c < 0x800) {
+    *out++ = static_cast<char>(0xc0 | c >> 6U);
+    *out++ = static_cast<char>(0x80 | (c & 0x3fU));
+  } else if (c < 0x10000) {
+    *out++ = static_cast<char>(0xe0 | c >> 12U);
+    *out++ = static_cast<char>(0x80 | (c >> 6U & 0x3fU));
+    *out++ = static_cast<char>(0x80 | (c & 0x3fU));
+  } else {
+    *out++ = static_cast<char>(0xf0 | c >> 18U);
+    *out++ = static_cast<char>(0x80 | (c >> 12U & 0x3fU));
+    *out++ = static_cast<char>(0x80 | (c >> 6U & 0x3fU));
+    *out++ = static_cast<char>(0x80 | (c & 0x3fU));
+  }
+  return out;
+}
+
+}  // namespace
+
+Source::Source(int fd, std::size_t raw, bool sparing)
+    : fd_(fd), raw_size_(std::max<std::size_t>(raw, 4)), sparing_(sparing) {}
+
+std::ptrdiff_t Source::read(char* to, std::size_t size, std::size_t& mark) {
+  mark = 0;
+  switch (encoding_) {
+    case Encoding::unknown:
+      return first(to, mark);
+    case Encoding::utf8:
+      return os::read(fd_, to, size);
+    default:
+      return decode(to);
+  }
+}
+
+// The first bytes, until they cannot begin a byte order mark, which sets the encoding. No more
+// than raw_size_, so that what follows a UTF-16 mark fits in raw_.
+std::ptrdiff_t Source::first(char* to, std::size_t& mark) {
+  std::size_t got = 0;
+  const auto may_become_a_mark = [&] {
+    return std::any_of(marks.begin(), marks.end(), [&](std::string_view m) {
+      return got < m.size() && m.starts_with(std::string_view(to, got));
+    });
+  };
+  while (may_become_a_mark()) {
+    const std::ptrdiff_t n = os::read(fd_, to + got, sparing_ ? 1 : raw_size_ - got);
+    if (n < 0) return -1;  // the bytes looked at so far are not the text: the error is
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  const std::string_view begun(to, got);
+  if (begun.starts_with(marks[1]) || begun.starts_with(marks[2])) {
+    encoding_ = begun.starts_with(marks[1]) ? Encoding::utf16le : Encoding::utf16be;
+    raw_.reset(new char[raw_size_]);  // NOLINT(*-avoid-c-arrays,*-make-unique)
+    carry_ = got - 2;
+    std::memcpy(raw_.get(), to + 2, carry_);
+    return decode(to);
+  }
+  encoding_ = Encoding::utf8;
+  if (begun.starts_with(marks[0])) mark = marks[0].size();
+  return static_cast<std::ptrdiff_t>(got);
+}
+
+// UTF-16 decoded to UTF-8 at `to`: at least one character, or 0 at the end.
+std::ptrdiff_t Source::decode(char* to) {
+  const bool little = encoding_ == Encoding::utf16le;
+  const auto unit = [&](std::size_t i) -> char32_t {
+    const auto a = static_cast<unsigned char>(raw_[i]);
+    const auto b = static_cast<unsigned char>(raw_[i + 1]);
+    return little ? a | b << 8U : a << 8U | b;
+  };
+  char* out = to;
+  for (;;) {
+    std::size_t i = 0;
+    while (carry_ - i >= 2) {
+      char32_t c = unit(i);
+      std::size_t used = 2;
+      if (c >= 0xd800 && c <= 0xdbff) {
+        if (carry_ - i < 4 && !raw_end_) break;  // its pair is still to come
+        const char32_t low = carry_ - i >= 4 ? unit(i + 2) : 0;
+        if (low >= 0xdc00 && low <= 0xdfff) {
+          c = 0x10000 + ((c - 0xd800) << 10U) + (low - 0xdc00);
+          used = 4;
+        } else {
+          c = replacement;
+        }
+      } else if (c >= 0xdc00 && c <= 0xdfff) {
+        c = replacement;
+      }
+      out = put_utf8(out, c);
+      i += used;
+    }
+    if (raw_end_ && i < carry_) {
+      out = put_utf8(out, replacement);
+      i = carry_;
+    }
+    carry_ -= i;
+    std::memmove(raw_.get(), raw_.get() + i, carry_);
+    if (out != to || raw_end_) return out - to;
+    // Sparing, a unit at a time: the two bytes of a unit, or the one that completes it.
+    const std::size_t want = sparing_ ? 2 - carry_ % 2 : raw_size_ - carry_;
+    const std::ptrdiff_t n = os::read(fd_, raw_.get() + carry_, want);
+    if (n < 0) return -1;
+    raw_end_ = n == 0;
+    carry_ += static_cast<std::size_t>(n);
+  }
+}
+
+}  // namespace interclasare::text

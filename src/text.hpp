@@ -1,0 +1,52 @@
+// Text decoding: bytes of a file or of standard input to UTF-8, after a byte order mark.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+
+namespace interclasare::text {
+
+// The whitespace of the number files and of the dialogue: blank, tab, LF, VT, FF and CR.
+constexpr bool is_space(char c) {
+  return c == ' ' || static_cast<unsigned char>(c - '\t') <= '\r' - '\t';
+}
+
+// The most bytes that `raw` bytes of UTF-16 decode to: three for each unit, and three for an
+// odd byte at the end.
+constexpr std::size_t utf8_room(std::size_t raw) { return raw / 2 * 3 + 3; }
+
+// Text read from one descriptor, as UTF-8: bytes as they are, or UTF-16 (little- or big-endian)
+// after its byte order mark, decoded. A UTF-8 byte order mark is handed over, for the caller to
+// skip, so that positions can count from after it. An unpaired surrogate or an odd last byte
+// becomes U+FFFD. Nothing is read ahead of what is asked for but the first bytes, which are read
+// until they cannot begin a mark (a pipe may hand them over one by one).
+class Source {
+ public:
+  // `raw` is the most bytes asked of one read of UTF-16, and of the first reads; when `sparing`,
+  // no byte is read past the character asked for (standard input, which the next program may
+  // read on).
+  Source(int fd, std::size_t raw, bool sparing = false);
+
+  // Reads at most `size` bytes of UTF-8 into `to`, which has room for max(size, utf8_room(raw))
+  // bytes: how many, 0 at the end, -1 with errno. `mark` is set to the size of a UTF-8 byte
+  // order mark that begins them.
+  std::ptrdiff_t read(char* to, std::size_t size, std::size_t& mark);
+
+  [[nodiscard]] bool utf16() const { return encoding_ != Encoding::utf8; }
+
+ private:
+  enum class Encoding { unknown, utf8, utf16le, utf16be };
+
+  std::ptrdiff_t first(char* to, std::size_t& mark);
+  std::ptrdiff_t decode(char* to);
+
+  int fd_;
+  std::size_t raw_size_;
+  bool sparing_;
+  Encoding encoding_ = Encoding::unknown;
+  std::unique_ptr<char[]> raw_;  // NOLINT(*-avoid-c-arrays): UTF-16 as read, before decoding
+  std::size_t carry_ = 0;        // bytes of raw_ not yet decoded
+  bool raw_end_ = false;         // the end of the UTF-16 was met
+};
+
+}  // namespace interclasare::text
