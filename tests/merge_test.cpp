@@ -1,4 +1,6 @@
 // The merge: two input files -> the exact bytes of the output, or the error and what was written.
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -50,18 +52,22 @@ const std::vector<Case> cases = {
     {"1 2-3", "2", "1\n", "a.txt:1:3: se astepta un numar, s-a gasit \"2-3\""},
 };
 
-TEST(Merge, WritesBothInputsInOrderOneNumberPerLine) {
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(c.in1) + " + " + testing::PrintToString(c.in2));
-    const test::TempDir dir;
-    test::write_file(dir / "a.txt", c.in1);
-    test::write_file(dir / "b.txt", c.in2);
-    const model::Merged got =
-        harness::merge_files((dir / "a.txt").string(), (dir / "b.txt").string(),
-                             (dir / "c.txt").string(), Reader::default_block);
-    EXPECT_EQ(got.out, test::native(c.out));
-    EXPECT_EQ(got.error, c.error.empty() ? "" : (dir / c.error).string());
-  }
+class MergeTest : public testing::TestWithParam<std::size_t> {};
+
+TEST_P(MergeTest, WritesBothInputsInOrderOneNumberPerLine) {
+  const Case& c = cases.at(GetParam());
+  const test::TempDir dir;
+  test::write_file(dir / "a.txt", c.in1);
+  test::write_file(dir / "b.txt", c.in2);
+  const model::Merged got = harness::merge_files((dir / "a.txt").string(), (dir / "b.txt").string(),
+                                                 (dir / "c.txt").string(), Reader::default_block);
+  EXPECT_EQ(got.out, test::native(c.out));
+  EXPECT_EQ(got.error, c.error.empty() ? "" : (dir / c.error).string());
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, MergeTest, testing::Range<std::size_t>(0, cases.size()),
+                         [](const testing::TestParamInfo<std::size_t>& info) {
+                           return "row" + std::to_string(info.param);
+                         });
 
 }  // namespace

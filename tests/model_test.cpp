@@ -1,4 +1,6 @@
 // The reader and the merge against the independent model, on many generated inputs.
+#include <gtest/gtest.h>
+
 #include <array>
 #include <random>
 #include <string>

@@ -1,4 +1,6 @@
 // The number reader: bytes of a file -> the numbers it yields, or the error with line and column.
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -26,18 +28,8 @@ std::string unsorted(const std::string& number, const std::string& before) {
          ": fisierul nu este sortat";
 }
 
-// ASCII `text` in UTF-16 after its byte order mark.
-std::string utf16le(const std::string& text) {
-  std::string out = "\xFF\xFE";
-  for (const char c : text) out += std::string{c, '\0'};
-  return out;
-}
-
-std::string utf16be(const std::string& text) {
-  std::string out = "\xFE\xFF";
-  for (const char c : text) out += std::string{'\0', c};
-  return out;
-}
+using test::utf16be;
+using test::utf16le;
 
 const std::vector<Case> cases = {
     // Valid files.
@@ -190,21 +182,29 @@ const std::vector<Case> cases = {
 };
 
 // Small blocks make numbers, signs, line ends and the byte order mark straddle refills.
-class ReaderTest : public testing::TestWithParam<std::size_t> {};
+
+// Each row at each block size: a row's number and the block size name the test.
+class ReaderTest : public testing::TestWithParam<std::tuple<std::size_t, std::size_t>> {};
 
 TEST_P(ReaderTest, YieldsNumbersOrPinpointsTheBadToken) {
+  const auto [row, block] = GetParam();
+  const Case& c = cases.at(row);
   const test::TempDir dir;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(c.bytes));
-    const std::string name = (dir / "in.txt").string();
-    test::write_file(name, c.bytes);
-    const model::Parsed got = harness::read_all(name, GetParam());
-    EXPECT_EQ(got.numbers, c.numbers);
-    EXPECT_EQ(got.error, c.error.empty() ? "" : name + c.error);
-  }
+  const std::string name = (dir / "in.txt").string();
+  test::write_file(name, c.bytes);
+  const model::Parsed got = harness::read_all(name, block);
+  EXPECT_EQ(got.numbers, c.numbers);
+  EXPECT_EQ(got.error, c.error.empty() ? "" : name + c.error);
 }
 
-INSTANTIATE_TEST_SUITE_P(BlockSizes, ReaderTest, testing::Values(3, 4, 7, Reader::default_block));
+INSTANTIATE_TEST_SUITE_P(Rows, ReaderTest,
+                         testing::Combine(testing::Range<std::size_t>(0, cases.size()),
+                                          testing::Values(std::size_t{3}, std::size_t{4},
+                                                          std::size_t{7}, Reader::default_block)),
+                         [](const testing::TestParamInfo<ReaderTest::ParamType>& info) {
+                           return "row" + std::to_string(std::get<0>(info.param)) + "_block" +
+                                  std::to_string(std::get<1>(info.param));
+                         });
 
 TEST(Reader, RefusesWhatCannotBeOpenedOrRead) {
   const test::TempDir dir;

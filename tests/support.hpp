@@ -1,12 +1,12 @@
-// Temporary folders and whole-file reads and writes shared by the test suites.
+// Temporary folders, whole-file reads and writes, and UTF-16 text, shared by the tests and
+// the fuzzers.
 #pragma once
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 namespace test {
@@ -40,7 +40,7 @@ class TempDir {
 inline void write_file(const fs::path& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary);
   out << bytes;
-  ASSERT_TRUE(out.good()) << path;
+  if (!out.good()) throw std::runtime_error("cannot write " + path.string());
 }
 
 inline std::string read_file(const fs::path& path) {
@@ -49,6 +49,33 @@ inline std::string read_file(const fs::path& path) {
   bytes << in.rdbuf();
   return bytes.str();
 }
+
+// UTF-8 `text` as UTF-16 after its byte order mark, little- or big-endian.
+inline std::string utf16(const std::string& text, bool big_endian) {
+  std::string out = big_endian ? "\xFE\xFF" : "\xFF\xFE";
+  const auto unit = [&](char32_t u) {
+    const auto hi = static_cast<char>(u >> 8U);
+    const auto lo = static_cast<char>(u & 0xffU);
+    out += big_endian ? std::string{hi, lo} : std::string{lo, hi};
+  };
+  for (std::size_t i = 0; i < text.size();) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    const std::size_t size = b < 0x80 ? 1 : b < 0xe0 ? 2 : b < 0xf0 ? 3 : 4;
+    char32_t c = size == 1 ? b : b & (0x7fU >> size);
+    for (std::size_t k = 1; k < size; ++k) c = c << 6U | (text.at(i + k) & 0x3fU);
+    i += size;
+    if (c >= 0x10000) {
+      unit(0xd800 + ((c - 0x10000) >> 10U));
+      unit(0xdc00 + ((c - 0x10000) & 0x3ffU));
+    } else {
+      unit(c);
+    }
+  }
+  return out;
+}
+
+inline std::string utf16le(const std::string& text) { return utf16(text, false); }
+inline std::string utf16be(const std::string& text) { return utf16(text, true); }
 
 // `text` with the line end that a text-mode stream writes on this platform.
 inline std::string native(const std::string& text) {

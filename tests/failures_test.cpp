@@ -1,0 +1,245 @@
+// Failures of the system, forced for real, end to end: files that cannot be opened, read,
+// written or closed, a full disk, limits.
+#include "program.hpp"
+
+namespace {
+
+using namespace end_to_end;  // NOLINT(google-build-using-namespace): the harness of these tables
+
+std::vector<Case> rows() {
+  std::vector<Case> rows = {
+      // Inputs that cannot be opened: the output is neither created nor emptied.
+      {.what = "a missing first input",
+       .files = abc,
+       .input = "lipsa.txt b.txt c.txt\n",
+       .status = 1,
+       .err = "interclasare: lipsa.txt" + no_file},
+      {.what = "a missing second input leaves an existing output alone",
+       .files = {{"a.txt", "1\n"}, {"c.txt", "old\n"}},
+       .input = "a.txt lipsa.txt c.txt\n",
+       .status = 1,
+       .err = "interclasare: lipsa.txt" + no_file},
+      {.what = "an output in a missing folder",
+       .files = abc,
+       .input = "a.txt b.txt nu/c.txt\n",
+       .status = 1,
+       .err = "interclasare: nu/c.txt" + no_file},
+      {.what = "a folder as the first input",
+       .files = {abc[1], {"d/", ""}},
+       .input = "d b.txt c.txt\n",
+       .status = 1,
+       .err = "interclasare: d: este un director\n"},
+      {.what = "a folder as the first input is refused before the second is opened",
+       .files = {{"d/", ""}},
+       .input = "d lipsa.txt c.txt\n",
+       .status = 1,
+       .err = "interclasare: d: este un director\n"},
+      {.what = "a folder as the output",
+       .files = {abc[0], abc[1], {"d/", ""}},
+       .input = "a.txt b.txt d\n",
+       .status = 1,
+       .err = "interclasare: d: este un director\n"},
+  };
+#ifndef _WIN32
+  std::string thousands;  // 1000 .. 1999, five bytes a line
+  for (int i = 1000; i < 2000; ++i) thousands += std::to_string(i) + '\n';
+  std::string many_ones;  // far more than a pipe holds, so writing goes on after the reader left
+  for (int i = 0; i < 200000; ++i) many_ones += "1\n";
+  const std::vector<Case> posix = {
+      {.what = "a full device as the output",
+       .files = abc,
+       .input = "a.txt b.txt /dev/full\n",
+       .status = 1,
+       .err = "interclasare: /dev/full: nu mai este spatiu pe dispozitiv\n"},
+      {.what = "an output FIFO whose reader goes away",
+       .files = {{"a.txt", many_ones}, {"b.txt", ""}},
+       .input = "a.txt b.txt p\n",
+       .status = 1,
+       .err = "interclasare: p: conducta inchisa la celalalt capat\n",
+       .setup = make_fifo,
+       .before = "head -c 1 p > /dev/null & "},
+      // Whole lines whatever stops the writing; the limit is 1024 bytes, 204 lines of five.
+      {.what = "a file-size limit is an error, and the output ends with a whole line",
+       .files = {{"a.txt", thousands}, {"b.txt", ""}},
+       .input = "a.txt b.txt c.txt\n",
+       .status = 1,
+       .err = "interclasare: c.txt: fisier prea mare\n",
+       .out = thousands.substr(0, std::size_t{204} * 5),
+       .before = "prlimit --fsize=1024 "},
+      {.what = "a path through a file",
+       .files = abc,
+       .input = "a.txt/x b.txt c.txt\n",
+       .status = 1,
+       .err = "interclasare: a.txt/x: o parte a caii nu este un director\n"},
+      // A file system that reports a lost write only when the file is closed.
+      {.what = "closing the output fails",
+       .files = abc,
+       .input = "a.txt b.txt c.txt\n",
+       .status = 1,
+       .err = "interclasare: c.txt: eroare de intrare/iesire\n",
+       .out = merged,
+       .before = fail("close /c.txt 1 5")},
+      {.what = "closing the first input fails",
+       .files = abc,
+       .input = "a.txt b.txt c.txt\n",
+       .status = 1,
+       .err = "interclasare: a.txt: eroare de intrare/iesire\n",
+       .out = merged,
+       .before = fail("close /a.txt 1 5")},
+      {.what = "closing the second input fails",
+       .files = abc,
+       .input = "a.txt b.txt c.txt\n",
+       .status = 1,
+       .err = "interclasare: b.txt: eroare de intrare/iesire\n",
+       .out = merged,
+       .before = fail("close /b.txt 1 5")},
+      // Closed in order: the first file whose close fails is named.
+      {.what = "closing the first input and the output fail",
+       .files = abc,
+       .input = "a.txt b.txt c.txt\n",
+       .status = 1,
+       .err = "interclasare: a.txt: eroare de intrare/iesire\n",
+       .out = merged,
+       .before = fail("close /c.txt 1 5;close /a.txt 1 5")},
+      {.what = "closing the second input and the output fail",
+       .files = abc,
+       .input = "a.txt b.txt c.txt\n",
+       .status = 1,
+       .err = "interclasare: b.txt: eroare de intrare/iesire\n",
+       .out = merged,
+       .before = fail("close /c.txt 1 5;close /b.txt 1 5")},
+      // Writes and reads that fail, or do part of their work.
+      {.what = "emptying the output fails: it is left as it was",
+       .files = {abc[0], abc[1], {"c.txt", "old text, longer than the merge\n"}},
+       .input = "a.txt b.txt c.txt\n",
+       .status = 1,
+       .err = "interclasare: c.txt: eroare de intrare/iesire\n",
+       .before = fail("ftruncate /c.txt 1 5")},
+      {.what = "a write taken in part and finished by its retry",
+       .files = abc,
+       .input = "a.txt b.txt c.txt\n",
+       .out = merged,
+       .before = fail("write /c.txt 2 0")},
+      {.what = "a write taken in part whose retry fails is cut back to whole lines",
+       .files = abc,
+       .input = "a.txt b.txt c.txt\n",
+       .status = 1,
+       .err = "interclasare: c.txt: eroare de intrare/iesire\n",
+       .out = "1\n2\n",
+       .before = fail("write /c.txt 3 0;write /c.txt 4 5")},
+      {.what = "a read error in the middle of an input",
+       .files = abc,
+       .input = "a.txt b.txt c.txt\n",
+       .status = 1,
+       .err = "interclasare: a.txt: eroare de intrare/iesire\n",
+       .out = merged,
+       .before = fail("read /a.txt 2 5")},
+      {.what = "an error the program has no words of its own for",
+       .files = abc,
+       .input = "a.txt b.txt c.txt\n",
+       .status = 1,
+       .err = "interclasare: b.txt: eroare de sistem: Remote I/O error\n",
+       .before = fail("read /b.txt 1 121")},
+      // The Romanian reasons, each forced for real.
+      {.what = "an output that cannot be changed (chattr +i)",
+       .files = abc,
+       .input = "a.txt b.txt c.txt\n",
+       .status = 1,
+       .err = "interclasare: c.txt: permisiune refuzata\n",
+       .needs = "printf 'old\\n' > c.txt && chattr +i c.txt",
+       .cleanup = "chattr -i c.txt"},
+      {.what = "an output on a read-only file system",
+       .files = {abc[0], abc[1], {"ro/", ""}},
+       .input = "a.txt b.txt ro/c.txt\n",
+       .status = 1,
+       .err = "interclasare: ro/c.txt: sistem de fisiere doar pentru citire\n",
+       .needs = "mount -t tmpfs -o ro,size=16k tmpfs ro",
+       .cleanup = "umount ro"},
+      {.what = "no file descriptor left for the output",
+       .files = abc,
+       .input = "a.txt b.txt c.txt\n",
+       .status = 1,
+       .err = "interclasare: c.txt: prea multe fisiere deschise\n",
+       .before = "prlimit --nofile=5 ",
+       .bare = true},
+      {.what = "an input that is a symbolic link to itself",
+       .files = abc,
+       .input = "loop b.txt c.txt\n",
+       .status = 1,
+       .err = "interclasare: loop: prea multe legaturi simbolice\n",
+       .setup = [](const fs::path& dir) { fs::create_symlink("loop", dir / "loop"); }},
+      {.what = "a full device is fine when there is nothing to write",
+       .files = {{"a.txt", ""}, {"b.txt", "\n"}},
+       .input = "a.txt b.txt /dev/full\n"},
+  };
+  rows.insert(rows.end(), posix.begin(), posix.end());
+#else
+  const std::vector<Case> windows = {
+      {.what = "a folder with a diacritic",
+       .files = {{"dosar-ă/", ""}, {"b.txt", "2\n"}},
+       .input = "dosar-ă b.txt c.txt\n",
+       .status = 1,
+       .err = "interclasare: dosar-ă: este un director\n"},
+  };
+  rows.insert(rows.end(), windows.begin(), windows.end());
+#endif
+  return rows;
+}
+
+}  // namespace
+
+PROGRAM_TABLE(Failures, rows);
+
+#ifndef _WIN32
+namespace {
+
+TEST(Failures, AnUnreadableInputIsRefusedInRomanian) {
+  const test::TempDir dir;
+  test::write_file(dir / "a.txt", "1\n");
+  test::write_file(dir / "b.txt", "2\n");
+  fs::permissions(dir / "a.txt", fs::perms::none);
+  // Root reads anything: as root the program runs as an unprivileged user, from a copy in the
+  // test's folder, which that user can reach wherever the checkout is (a 0700 home, say).
+  std::string as_nobody;
+  if (geteuid() == 0) {
+    as_nobody = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+    if (std::system((as_nobody + "true 2>/dev/null").c_str()) != 0) {
+      GTEST_SKIP() << "running as root, and setpriv cannot drop to an unprivileged user here";
+    }
+  }
+  const test::TempDir bin;
+  fs::copy_file(INTERCLASARE_EXE, bin / "interclasare");
+  const std::string built = std::exchange(exe_path(), (bin / "interclasare").string());
+  const Result r = run(dir.path(), {"a.txt b.txt c.txt\n"}, "", "", as_nobody);
+  exe_path() = built;
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "interclasare: a.txt: permisiune refuzata\n");
+  EXPECT_FALSE(fs::exists(dir / "c.txt"));
+}
+
+TEST(Failures, AFullFileSystemLeavesTheOutputWithWholeLines) {
+  const test::TempDir dir;
+  fs::create_directory(dir / "full");
+  // A file system of exactly 64 KiB; mounting needs root, which CI has.
+  if (std::system(
+          ("mount -t tmpfs -o size=64k tmpfs " + quote(dir / "full") + " 2>/dev/null").c_str()) !=
+      0) {
+    GTEST_SKIP() << "cannot mount a small tmpfs here (not root?)";
+  }
+  std::string numbers;  // seven bytes a line, 140 000 in all
+  for (int i = 100000; i < 120000; ++i) numbers += std::to_string(i) + '\n';
+  test::write_file(dir / "a.txt", numbers);
+  test::write_file(dir / "b.txt", "");
+
+  const Result r = run(dir.path(), {"a.txt b.txt full/c.txt\n"});
+  const std::string written = test::read_file(dir / "full/c.txt");
+  EXPECT_EQ(std::system(("umount " + quote(dir / "full")).c_str()), 0);
+
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "interclasare: full/c.txt: nu mai este spatiu pe dispozitiv\n");
+  EXPECT_TRUE(written == numbers.substr(0, std::size_t{65536} / 7 * 7))
+      << written.size() << " bytes, ending " << testing::PrintToString(written.substr(65520));
+}
+
+}  // namespace
+#endif

@@ -1,0 +1,198 @@
+// One file under two names, end to end: the output that is an input, one stream named twice.
+#include "program.hpp"
+
+namespace {
+
+using namespace end_to_end;  // NOLINT(google-build-using-namespace): the harness of these tables
+
+std::vector<Case> rows() {
+  std::vector<Case> rows = {
+      {.what = "the same input twice is read twice",
+       .files = abc,
+       .input = "a.txt a.txt c.txt\n",
+       .out = "1\n1\n4\n4\n9\n9\n"},
+      // The output is an input under another name: refused before it is emptied.
+      {.what = "the output named like the first input",
+       .files = abc,
+       .input = "a.txt b.txt a.txt\n",
+       .status = 1,
+       .err = "interclasare: a.txt: este chiar fisierul de intrare a.txt\n"},
+      {.what = "both inputs one file, and the output too: the first input is named",
+       .files = abc,
+       .input = "a.txt ./a.txt a.txt\n",
+       .status = 1,
+       .err = "interclasare: a.txt: este chiar fisierul de intrare a.txt\n"},
+      {.what = "the output spelled ./b.txt",
+       .files = abc,
+       .input = "a.txt b.txt ./b.txt\n",
+       .status = 1,
+       .err = "interclasare: ./b.txt: este chiar fisierul de intrare b.txt\n"},
+      {.what = "the output spelled d/../a.txt",
+       .files = {abc[0], abc[1], {"d/", ""}},
+       .input = "a.txt b.txt d/../a.txt\n",
+       .status = 1,
+       .err = "interclasare: d/../a.txt: este chiar fisierul de intrare a.txt\n"},
+      {.what = "the output a hard link to the first input",
+       .files = abc,
+       .input = "a.txt b.txt h.txt\n",
+       .status = 1,
+       .err = "interclasare: h.txt: este chiar fisierul de intrare a.txt\n",
+       .setup = [](const fs::path& dir) { fs::create_hard_link(dir / "a.txt", dir / "h.txt"); }},
+  };
+#ifndef _WIN32
+  const std::vector<Case> posix = {
+      {.what = "the output a symbolic link to the second input",
+       .files = abc,
+       .input = "a.txt b.txt s.txt\n",
+       .status = 1,
+       .err = "interclasare: s.txt: este chiar fisierul de intrare b.txt\n",
+       .setup = [](const fs::path& dir) { fs::create_symlink("b.txt", dir / "s.txt"); }},
+      // One file that cannot be read twice from its start, named as both inputs: refused before
+      // either is read, where it would split its numbers between them by timing.
+      {.what = "/dev/stdin as both inputs, through a pipe",
+       .input = "/dev/stdin /dev/stdin c.txt\n1\n2\n",
+       .status = 1,
+       .err = "interclasare: /dev/stdin: este chiar fisierul de intrare /dev/stdin, care nu poate "
+              "fi citit de doua ori\n",
+       .piped = true},
+      {.what = "one FIFO fed by another process as both inputs",
+       .input = "p ./p c.txt\n",
+       .status = 1,
+       .err = "interclasare: ./p: este chiar fisierul de intrare p, care nu poate fi citit de doua "
+              "ori\n",
+       .setup = make_fifo,
+       // The writer stays, so that the second open does not wait for one.
+       .before = "{ printf '1\\n2\\n'; sleep 3; } > p & "},
+      {.what = "a regular file as both inputs is read twice",
+       .files = abc,
+       .input = "a.txt ./a.txt c.txt\n",
+       .out = "1\n1\n4\n4\n9\n9\n"},
+      // Standard input, where the names come from, is an input too.
+      {.what = "the output is standard input, a pipe",
+       .files = abc,
+       .input = "a.txt b.txt /dev/stdin\n",
+       .status = 1,
+       .err = "interclasare: /dev/stdin: este chiar intrarea standard, de unde s-au citit "
+              "numele\n",
+       .piped = true},
+      {.what = "the output is the file the names are read from",
+       .files = {abc[0], abc[1], {"n.txt", "a.txt b.txt ./n.txt\n"}},
+       .status = 1,
+       .err = "interclasare: ./n.txt: este chiar intrarea standard, de unde s-au citit numele\n",
+       .redirect = "< n.txt"},
+      // The output is an input however it is reached: the open files are compared.
+      {.what = "/dev/stdin as an input and as the output, through a pipe",
+       .files = {abc[1]},
+       .input = "/dev/stdin b.txt /dev/stdin\n1\n2\n",
+       .status = 1,
+       .err = "interclasare: /dev/stdin: este chiar fisierul de intrare /dev/stdin\n",
+       .piped = true},
+      {.what = "a FIFO fed by another process as an input and, spelled ./p, as the output",
+       .files = {abc[1]},
+       .input = "p b.txt ./p\n",
+       .status = 1,
+       .err = "interclasare: ./p: este chiar fisierul de intrare p\n",
+       .setup = make_fifo,
+       .before = "printf '1\\n' > p & "},
+      {.what = "the first input renamed and linked as the output while a FIFO input is awaited",
+       .files = abc,
+       .input = "a.txt p c.txt\n",
+       .status = 1,
+       .err = "interclasare: c.txt: este chiar fisierul de intrare a.txt\n",
+       .out = abc[0].second,
+       .setup = make_fifo,
+       // Opening p for writing waits until the program opens it, after a.txt.
+       .before = "{ exec 3> p; mv a.txt x.txt; ln x.txt c.txt; printf '2\\n' >&3; } & ",
+       .after = Files{{"x.txt", abc[0].second}}},
+      {.what = "/dev/null may be an input and the output at once",
+       .files = {abc[1]},
+       .input = "/dev/null b.txt /dev/null\n"},
+  };
+  rows.insert(rows.end(), posix.begin(), posix.end());
+#else
+  const bool cp1250 = ansi_is_1250();
+  const std::vector<Case> windows = {
+      {.what = "the output is the input, in UTF-8",
+       .files = romanian,
+       .input = "număr.txt b.txt număr.txt\n",
+       .status = 1,
+       .err = "interclasare: număr.txt: este chiar fisierul de intrare număr.txt\n"},
+      {.what = "the output is the input, in the ANSI code page",
+       .files = romanian,
+       .input = "num\xe3r.txt b.txt num\xe3r.txt\n",
+       .status = 1,
+       .err = cp1250 ? "interclasare: număr.txt: este chiar fisierul de intrare număr.txt\n"
+                     : "interclasare: numãr.txt" + no_file},
+  };
+  rows.insert(rows.end(), windows.begin(), windows.end());
+#endif
+  return rows;
+}
+
+}  // namespace
+
+PROGRAM_TABLE(Identity, rows);
+
+#ifndef _WIN32
+namespace {
+
+TEST(Identity, FilesOnTwoFileSystemsWithOneInodeNumberAreTwoFiles) {
+  const test::TempDir dir;
+  for (const char* sub : {"x", "y"}) {
+    fs::create_directory(dir / sub);
+    if (std::system(
+            ("mount -t tmpfs -o size=64k tmpfs " + quote(dir / sub) + " 2>/dev/null").c_str()) !=
+        0) {
+      GTEST_SKIP() << "cannot mount a small tmpfs here (not root?)";
+    }
+  }
+  test::write_file(dir / "x/a.txt", "1\n3\n");
+  test::write_file(dir / "y/c.txt", "old\n");
+  test::write_file(dir / "b.txt", "2\n");
+  struct stat a {};
+  struct stat c {};
+  const bool same_number = stat((dir / "x/a.txt").c_str(), &a) == 0 &&
+                           stat((dir / "y/c.txt").c_str(), &c) == 0 && a.st_ino == c.st_ino;
+
+  const Result r = run(dir.path(), {"x/a.txt b.txt y/c.txt\n"});
+  const std::string written = test::read_file(dir / "y/c.txt");
+  for (const char* sub : {"x", "y"}) {
+    EXPECT_EQ(std::system(("umount " + quote(dir / sub)).c_str()), 0);
+  }
+
+  if (!same_number) GTEST_SKIP() << "the two first files did not get one inode number";
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(written, "1\n2\n3\n");
+}
+
+TEST(Identity, ABlockDeviceThatIsAnInputIsNotOverwritten) {
+  const test::TempDir dir;
+  const std::string image = "1\n2\n" + std::string(4092, ' ');
+  test::write_file(dir / "img", image);
+  test::write_file(dir / "b.txt", "3\n");
+  std::string device = shell("losetup -f --show " + quote(dir / "img"), dir / "dev");
+  if (device.empty()) GTEST_SKIP() << "no loop device here (not root?)";
+  device.pop_back();  // the line end
+  // A second node for the same device: a different file, the same disk.
+  const std::string numbers = shell("stat -c '%t %T' " + device, dir / "numbers");
+  const bool node = std::system(("cd " + quote(dir.path()) + " && mknod blk b $(printf '%d %d' 0x" +
+                                 numbers.substr(0, numbers.find(' ')) + " 0x" +
+                                 numbers.substr(numbers.find(' ') + 1) + ")")
+                                    .c_str()) == 0;
+
+  const Result same = run(dir.path(), {device + " b.txt " + device + '\n'});
+  const Result other = run(dir.path(), {device + " b.txt blk\n"});
+  EXPECT_EQ(std::system(("losetup -d " + device).c_str()), 0);
+
+  EXPECT_EQ(same.status, 1);
+  EXPECT_EQ(same.err,
+            "interclasare: " + device + ": este chiar fisierul de intrare " + device + '\n');
+  EXPECT_TRUE(node);
+  EXPECT_EQ(other.status, 1);
+  EXPECT_EQ(other.err, "interclasare: blk: este chiar fisierul de intrare " + device + '\n');
+  EXPECT_TRUE(test::read_file(dir / "img") == image) << "the image behind the device changed";
+}
+
+}  // namespace
+#endif

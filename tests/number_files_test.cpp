@@ -1,0 +1,143 @@
+// Number files end to end: the merge, bad words and unsorted inputs, and what the output holds.
+#include <random>
+
+#include "model.hpp"
+#include "program.hpp"
+
+namespace {
+
+using namespace end_to_end;  // NOLINT(google-build-using-namespace): the harness of these tables
+
+std::vector<Case> rows() {
+  std::vector<Case> rows = {
+      {.what = "an input sorted as text is refused at the first number out of order",
+       .files = {{"a.txt", "1\n10\n2\n3\n"}, {"b.txt", "4\n5\n"}},
+       .input = "a.txt b.txt c.txt\n",
+       .status = 1,
+       .err = "interclasare: a.txt:3:1: 2 este mai mic decat numarul dinaintea lui, 10: fisierul "
+              "nu este sortat\n",
+       .out = "1\n4\n5\n10\n"},
+      {.what = "both inputs bad from their first word: the first is named",
+       .files = {{"a.txt", "x"}, {"b.txt", "y"}},
+       .input = "a.txt b.txt c.txt\n",
+       .status = 1,
+       .err = "interclasare: a.txt:1:1: se astepta un numar, s-a gasit \"x\"\n"},
+      {.what = "an existing output is emptied when the inputs hold no numbers",
+       .files = {{"a.txt", ""}, {"b.txt", " \n"}, {"c.txt", "old\n"}},
+       .input = "a.txt b.txt c.txt\n",
+       .out = ""},
+      // Bad data stops the run; the numbers written before it stay.
+      {.what = "a word in the first input",
+       .files = {{"a.txt", "1 2 x"}, {"b.txt", "1 5"}},
+       .input = "a.txt b.txt c.txt\n",
+       .status = 1,
+       .err = "interclasare: a.txt:1:5: se astepta un numar, s-a gasit \"x\"\n",
+       .out = "1\n1\n2\n"},
+      {.what = "a number out of range in the second input",
+       .files = {{"a.txt", "1\n"}, {"b.txt", "\n-2147483649\n"}},
+       .input = "a.txt b.txt c.txt\n",
+       .status = 1,
+       .err = "interclasare: b.txt:2:1: numar in afara intervalului -2147483648..2147483647: "
+              "-2147483649\n",
+       .out = ""},
+      {.what = "a word that is a number only in part writes none of it",
+       .files = {{"a.txt", "1 1-2 3"}, {"b.txt", "2"}},
+       .input = "a.txt b.txt c.txt\n",
+       .status = 1,
+       .err = "interclasare: a.txt:1:3: se astepta un numar, s-a gasit \"1-2\"\n",
+       .out = "1\n"},
+      {.what = "an input bad from its first word leaves an existing output alone",
+       .files = {{"a.txt", "x\n"}, {"b.txt", "1\n"}, {"c.txt", "old\n"}},
+       .input = "a.txt b.txt c.txt\n",
+       .status = 1,
+       .err = "interclasare: a.txt:1:1: se astepta un numar, s-a gasit \"x\"\n"},
+  };
+#ifndef _WIN32
+  std::string zeros;  // twenty NUL bytes as a quote shows them
+  for (int i = 0; i < 20; ++i) zeros += "\\x00";
+  const std::vector<Case> posix = {
+      {.what = "a first input that is a FIFO fed by another process",
+       .files = {{"b.txt", "2\n4\n"}},
+       .input = "p b.txt c.txt\n",
+       .out = "1\n2\n3\n4\n5\n",
+       .setup = make_fifo,
+       .before = "printf '1 3\\n5' > p & "},
+      // Bounded work whatever arrives: an endless bad word or name fails at once.
+      {.what = "/dev/zero as an input",
+       .files = abc,
+       .input = "/dev/zero b.txt c.txt\n",
+       .status = 1,
+       .err = "interclasare: /dev/zero:1:1: se astepta un numar, s-a gasit \"" + zeros + "...\"\n"},
+      {.what = "a FIFO input whose second number comes only after the output exists",
+       .files = {{"b.txt", "2\n"}},
+       .input = "p b.txt c.txt\n",
+       .out = "1\n2\n3\n",
+       .setup = make_fifo,
+       // The writer waits ten seconds at most, so that it ends even when the program hangs.
+       .before = "{ printf '1\\n'; for i in $(seq 200); do [ -e c.txt ] && break; sleep 0.05; "
+                 "done; printf '3\\n'; } > p & "},
+  };
+  rows.insert(rows.end(), posix.begin(), posix.end());
+#endif
+  return rows;
+}
+
+}  // namespace
+
+PROGRAM_TABLE(NumberFiles, rows);
+
+#ifndef _WIN32
+namespace {
+
+struct ModeRow {
+  std::string umask;
+  unsigned mode;
+};
+
+void PrintTo(const ModeRow& row, std::ostream* os) { *os << row.umask; }
+
+class OutputMode : public testing::TestWithParam<ModeRow> {};
+
+TEST_P(OutputMode, IsWhatTheUmaskLeaves) {
+  const ModeRow& row = GetParam();
+  const test::TempDir dir;
+  test::write_file(dir / "a.txt", "1\n");
+  test::write_file(dir / "b.txt", "2\n");
+  const Result r = run(dir.path(), {"a.txt b.txt c.txt\n"}, "", "", "umask " + row.umask + "; ");
+  EXPECT_EQ(r.status, 0);
+  struct stat st {};
+  ASSERT_EQ(stat((dir / "c.txt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777U, row.mode);
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, OutputMode,
+                         testing::Values(ModeRow{"002", 0664}, ModeRow{"027", 0640}),
+                         [](const testing::TestParamInfo<ModeRow>& info) {
+                           return row_name(info.index, info.param.umask);
+                         });
+
+TEST(NumberFiles, MergesTenMillionNumbersAsTheModelDoes) {
+  const test::TempDir dir;
+  std::mt19937 random(7);
+  std::array<std::string, 2> inputs;
+  for (std::string& text : inputs) {
+    std::vector<std::int32_t> numbers(5'000'000);
+    for (std::int32_t& nr : numbers) nr = static_cast<std::int32_t>(random());
+    std::sort(numbers.begin(), numbers.end());
+    for (const std::int32_t nr : numbers)
+      text += std::to_string(nr) + (random() % 4 == 0 ? " " : "\n");
+  }
+  test::write_file(dir / "a.txt", inputs[0]);
+  test::write_file(dir / "b.txt", inputs[1]);
+
+  const Result r = run(dir.path(), {"a.txt b.txt c.txt\n"}, "", "", "", row_seconds(600));
+
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  const model::Merged want = model::merge(inputs[0], inputs[1], "a.txt", "b.txt");
+  ASSERT_EQ(want.error, "");
+  EXPECT_TRUE(test::read_file(dir / "c.txt") == want.out) << "the output differs from the model's";
+}
+
+}  // namespace
+#endif

@@ -1,0 +1,268 @@
+// The program end to end, shared by its tables: real files in a temporary folder, a given
+// standard input, and byte-for-byte checks of the prompts, the error line, the exit status and
+// every file. Each row of a table is a test of its own.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "support.hpp"
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <linux/close_range.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#else
+#include <windows.h>
+#endif
+
+namespace end_to_end {
+
+namespace fs = std::filesystem;
+
+struct Result {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+inline std::string quote(const fs::path& path) { return '"' + path.string() + '"'; }
+
+// The program's path: the one built, unless a test puts a copy elsewhere.
+inline std::string& exe_path() {
+  static std::string path = INTERCLASARE_EXE;
+  return path;
+}
+
+// The program as the shell should start it: under $INTERCLASARE_WRAPPER if set (valgrind in CI),
+// unless `bare`, for limits that a wrapper itself cannot run under.
+inline std::string program(bool bare = false) {
+  std::string exe = exe_path();
+#ifdef _WIN32
+  // Cross-built on Linux and run under Wine, which shows the build machine's "/" as drive Z:.
+  if (exe.starts_with('/')) {
+    std::replace(exe.begin(), exe.end(), '/', '\\');
+    exe = "Z:" + exe;
+  }
+#endif
+  const char* wrapper = bare ? nullptr : std::getenv("INTERCLASARE_WRAPPER");
+  return (wrapper != nullptr ? std::string(wrapper) + ' ' : "") + quote(exe);
+}
+
+// How the program's standard input is given: `input` from a file, through a pipe, or as the
+// shell redirection in `redirect` (which then replaces it).
+struct Stdin {
+  std::string input;
+  bool piped = false;
+  std::string redirect{};
+  bool bare = false;  // the program not under the wrapper
+};
+
+// Seconds a run may take before it counts as hung: a little more than the slowest row needs,
+// so that a hang fails fast; $INTERCLASARE_ROW_SECONDS for a slow wrapper.
+inline std::string row_seconds(int seconds = 15) {
+  const char* set = std::getenv("INTERCLASARE_ROW_SECONDS");
+  return set != nullptr ? set : std::to_string(seconds);
+}
+
+// Runs the program in `dir` through the shell, after the shell commands `before` (which may
+// start a process in the background). A program that hangs is stopped after `seconds`.
+inline Result run(const fs::path& dir, const Stdin& in, const std::string& args = "",
+                  const std::string& stdout_to = "",
+                  [[maybe_unused]] const std::string& before = "",
+                  [[maybe_unused]] const std::string& seconds = row_seconds()) {
+  const test::TempDir io;
+  test::write_file(io / "in", in.input);
+  const std::string out = stdout_to.empty() ? quote(io / "out") : stdout_to;
+  const std::string from = !in.redirect.empty() ? in.redirect : "< " + quote(io / "in");
+#ifdef _WIN32
+  const std::string command = "cd /d " + quote(dir) + " && " + program() + ' ' + args + ' ' + from +
+                              " > " + out + " 2> " + quote(io / "err");
+#else
+  const std::string started = (in.piped ? "cat " + quote(io / "in") + " | " : "") +
+                              "timeout -k 5 " + seconds + ' ' + program(in.bare) + ' ' + args +
+                              ' ' + (in.piped ? "" : from) + " > " + out + " 2> " +
+                              quote(io / "err");
+  // Processes started by `before` get no share of the test's own output: one still blocked
+  // after a failure must not keep the test runner waiting for it.
+  const std::string command =
+      "cd " + quote(dir) + " && { " + before + started + "; } </dev/null >/dev/null 2>&1";
+#endif
+#ifndef _WIN32
+  // Descriptors the test runner left open are not the program's: its files are counted exactly.
+  close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
+#endif
+  Result r;
+  const int status = std::system(command.c_str());
+#ifdef _WIN32
+  r.status = status;
+#else
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
+  r.out = test::read_file(io / "out");
+  r.err = test::read_file(io / "err");
+  return r;
+}
+
+#ifndef _WIN32
+// Opens both ends of the FIFO `path`, if there is one, and closes them again: a process of the
+// test still waiting to open it, as after a failure, then goes on and ends.
+inline void release_fifo(const fs::path& path) {
+  if (!fs::is_fifo(path)) return;
+  const int in = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+  const int out = open(path.c_str(), O_WRONLY | O_NONBLOCK);
+  for (const int fd : {in, out}) {
+    if (fd >= 0) close(fd);
+  }
+}
+#endif
+
+inline const std::array<std::string, 3> prompts = {
+    "Nume fisier 1: ", "Nume fisier 2: ", "Nume fisier interclasat: "};
+
+// The first `count` prompts, as the console shows them.
+inline std::string shown(std::size_t count) {
+  std::string text;
+  for (std::size_t i = 0; i < count; ++i) text += prompts.at(i);
+  return text;
+}
+
+using Files = std::vector<std::pair<std::string, std::string>>;
+
+struct Case {
+  std::string what;
+  Files files{};  // a name ending in '/' is a folder
+  std::string input{};
+  int status = 0;
+  std::string err{};                 // LF line ends
+  std::optional<std::string> out{};  // c.txt afterwards; none: as it was before the run
+  std::size_t prompts = 3;
+  std::string args{};
+  std::function<void(const fs::path&)> setup{};
+  std::string before{};          // shell commands run in the folder just before the program
+  bool piped = false;            // standard input through a pipe rather than from a file
+  std::string redirect{};        // standard input given by this shell redirection instead
+  std::optional<Files> after{};  // the files besides c.txt afterwards; none: `files` unchanged
+  bool bare = false;             // the program not under the wrapper (valgrind)
+  std::string needs{};           // shell commands that set up the row; if they fail it is skipped
+  std::string cleanup{};         // shell commands run in the folder afterwards
+};
+
+inline const std::vector<std::pair<std::string, std::string>> abc = {{"a.txt", "1\n4\n9\n"},
+                                                                     {"b.txt", "2\n4\n5\n"}};
+inline const std::string merged = "1\n2\n4\n4\n5\n9\n";
+inline const std::string long_name = std::string(60, 'n') + ".txt";
+inline const std::string no_file = ": nu exista un astfel de fisier sau director\n";
+
+// How test listings show a row: by what it is about.
+inline void PrintTo(const Case& c, std::ostream* os) { *os << '"' << c.what << '"'; }
+
+// Runs the row `c` and checks everything it says.
+inline void check(const Case& c) {
+  const test::TempDir dir;
+  for (const auto& [name, bytes] : c.files) {
+    if (name.ends_with('/')) {
+      fs::create_directory(dir / name);
+    } else {
+      test::write_file(dir / name, bytes);
+    }
+  }
+  if (c.setup) c.setup(dir.path());
+  if (!c.needs.empty() &&
+      std::system(("cd " + quote(dir.path()) + " && { " + c.needs + "; } 2>/dev/null").c_str()) !=
+          0) {
+    GTEST_SKIP() << "cannot set the row up here (not root?): " << c.needs;
+  }
+  const bool had_output = fs::exists(dir / "c.txt");
+  const std::string output_before = test::read_file(dir / "c.txt");
+
+  const Result r = run(dir.path(), {c.input, c.piped, c.redirect, c.bare}, c.args, "", c.before);
+#ifndef _WIN32
+  release_fifo(dir / "p");
+#endif
+  if (!c.cleanup.empty()) {
+    EXPECT_EQ(std::system(("cd " + quote(dir.path()) + " && " + c.cleanup).c_str()), 0);
+  }
+
+  EXPECT_EQ(r.status, c.status);
+  EXPECT_EQ(r.out, shown(c.prompts));
+  EXPECT_EQ(r.err, test::native(c.err));
+  if (c.out) {
+    EXPECT_EQ(test::read_file(dir / "c.txt"), test::native(*c.out));
+  } else {
+    EXPECT_EQ(fs::exists(dir / "c.txt"), had_output);
+    EXPECT_EQ(test::read_file(dir / "c.txt"), output_before);
+  }
+  for (const auto& [name, bytes] : c.after ? *c.after : c.files) {
+    if (name != "c.txt" && !name.ends_with('/')) {
+      EXPECT_EQ(test::read_file(dir / name), bytes) << name << " changed";
+    }
+  }
+}
+
+// A test's name from a row's description: its place in the table, then its words.
+inline std::string row_name(std::size_t index, std::string_view what) {
+  std::string name = std::to_string(index) + "_";
+  for (const char c : what.substr(0, 80)) {
+    const bool word = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    if (word) {
+      name += c;
+    } else if (name.back() != '_') {
+      name += '_';
+    }
+  }
+  if (name.back() == '_') name.pop_back();
+  return name;
+}
+
+// The rows of `Suite`, each a test of its own named by row_name, and the test they run.
+#define PROGRAM_TABLE(Suite, rows)                                                     \
+  class Suite : public testing::TestWithParam<end_to_end::Case> {};                    \
+  TEST_P(Suite, Row) { end_to_end::check(GetParam()); }                                \
+  INSTANTIATE_TEST_SUITE_P(Program, Suite, testing::ValuesIn(rows()),                  \
+                           [](const testing::TestParamInfo<end_to_end::Case>& info) {  \
+                             return end_to_end::row_name(info.index, info.param.what); \
+                           })
+
+#ifndef _WIN32
+// The output of a shell command, or "" when it fails.
+inline std::string shell(const std::string& command, const fs::path& out) {
+  return std::system((command + " > " + quote(out) + " 2>/dev/null").c_str()) == 0
+             ? test::read_file(out)
+             : "";
+}
+
+inline void make_fifo(const fs::path& dir) { ASSERT_EQ(mkfifo((dir / "p").c_str(), 0600), 0); }
+
+// The sanitizers want their runtime first; here it need not be.
+// Calls that fail for a named file: "CALL NAME N ERRNO;..." (tests/fails.cpp).
+inline std::string fail(const std::string& rules) {
+  return "LD_PRELOAD=" FAILS " ASAN_OPTIONS=verify_asan_link_order=0 INTERCLASARE_FAIL='" + rules +
+         "' ";
+}
+#else
+// Romanian names through redirected input: UTF-8 when valid, else the ANSI code page, which
+// the locale Wine runs under sets (1252 by default, 1250 for ro_RO).
+inline const Files romanian = {{"număr.txt", "1\n3\n"}, {"numar.txt", "9\n"}, {"b.txt", "2\n"}};
+inline Files with(const std::string& name, const std::string& bytes) {
+  Files files = romanian;
+  files.emplace_back(name, bytes);
+  return files;
+}
+inline bool ansi_is_1250() { return GetACP() == 1250; }
+#endif
+
+}  // namespace end_to_end

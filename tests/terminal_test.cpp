@@ -1,0 +1,320 @@
+// The dialogue at a terminal: a pseudo-terminal that the test drives itself, as a user types.
+#include <poll.h>
+#include <termios.h>
+
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+#include "program.hpp"
+
+namespace {
+
+using namespace end_to_end;  // NOLINT(google-build-using-namespace): the harness of these tables
+
+// A pseudo-terminal for standard input: the test types at `master`; `slave` keeps it up.
+struct Terminal {
+  Terminal() {
+    master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return;
+    name = ptsname(master);
+    slave = open(name.c_str(), O_RDWR | O_NOCTTY);
+  }
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+  ~Terminal() {
+    for (const int fd : {slave, master}) {
+      if (fd >= 0) close(fd);
+    }
+  }
+  int master = -1;
+  int slave = -1;
+  std::string name;
+};
+
+struct LineRow {
+  std::string typed;  // all of it before the program starts
+  std::string left;   // still unread afterwards, for the next program
+  int status = 0;
+  std::string err{};
+};
+
+std::vector<LineRow> line_rows() {
+  return {
+      {"a.txt b.txt c.txt echo SURPRISE\n", ""},
+      // A line typed ahead is not the third name's line, however that line ends.
+      {"a.txt\nb.txt\nc.txt\nnext\n", "next\n"},
+      {"a.txt b.txt c.txt x\nnext\n", "next\n"},
+      {"a.txt b.txt c.txt " + std::string(255, 'x') + "\nnext\n", "next\n"},
+      {"a.txt b.txt c.txt " + std::string(300, 'x') + "\nnext\n", "next\n"},
+      {"a.txt b.txt c.txt x\x04later\n", "later\n"},
+      {"a.txt b.txt c.txt x\x04\x04later\n", "\x04later\n"},
+      // Ctrl-D after the third name hands it over, the next one ends the input: the line is
+      // over, and what was typed after the end is not taken.
+      {"a.txt b.txt c.txt\x04\x04later\n", "later\n"},
+      // Ctrl-D first is the end, whatever is typed after it.
+      {"\x04"
+       "a.txt b.txt c.txt\n",
+       "a.txt b.txt c.txt\n", 1,
+       "interclasare: intrarea standard: s-a terminat inainte de numele fisierului 1\n"},
+  };
+}
+
+void PrintTo(const LineRow& row, std::ostream* os) { *os << row.typed.size() << " bytes"; }
+
+class TerminalLine : public testing::TestWithParam<LineRow> {};
+
+TEST_P(TerminalLine, OnlyTheRestOfTheLastAnswersLineIsDropped) {
+  const LineRow& row = GetParam();
+  const Terminal tty;
+  ASSERT_GE(tty.slave, 0);
+  const test::TempDir dir;
+  test::write_file(dir / "a.txt", "1\n");
+  test::write_file(dir / "b.txt", "2\n");
+  ASSERT_EQ(write(tty.master, row.typed.data(), row.typed.size()),
+            static_cast<ssize_t>(row.typed.size()));
+
+  const Result r = run(dir.path(), {.input = "", .redirect = "< " + tty.name});
+
+  EXPECT_EQ(r.status, row.status);
+  EXPECT_EQ(r.err, row.err);
+  EXPECT_EQ(test::read_file(dir / "c.txt"), row.status == 0 ? "1\n2\n" : "");
+  std::string left;  // an end of input (a read of nothing) shown as Ctrl-D
+  pollfd unread{.fd = tty.slave, .events = POLLIN, .revents = 0};
+  for (int lines = 0; lines < 10 && poll(&unread, 1, 0) == 1; ++lines) {
+    std::array<char, 512> bytes{};
+    const ssize_t n = read(tty.slave, bytes.data(), bytes.size());
+    if (n < 0) break;
+    left += n == 0 ? std::string("\x04") : std::string(bytes.data(), static_cast<std::size_t>(n));
+  }
+  EXPECT_EQ(left, row.left);
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, TerminalLine, testing::ValuesIn(line_rows()),
+                         [](const testing::TestParamInfo<LineRow>& info) {
+                           return row_name(info.index, info.param.typed);
+                         });
+
+// A run with standard input and output on a terminal of its own, as a user at a console starts
+// it: each step waits until `screen` has been shown since the last step, then types `keys`.
+struct Step {
+  std::string screen;
+  std::string keys;
+};
+
+struct TerminalRun {
+  int status = -1;  // the exit status, or 128 + the signal that ended it
+  std::string err;
+  std::string screen;
+  bool settings_kept = false;  // the terminal's settings afterwards are those before
+};
+
+TerminalRun run_at_terminal(const fs::path& dir, const std::vector<Step>& steps,
+                            const std::string& lang) {
+  TerminalRun r;
+  const Terminal tty;
+  if (tty.slave < 0) return r;
+  termios before{};
+  tcgetattr(tty.slave, &before);
+  const test::TempDir io;
+  const std::string err = (io / "err").string();
+  const std::string command = "exec " + program() + " 2> " + quote(err);
+  const pid_t child = fork();
+  if (child == 0) {
+    setsid();
+    const int fd = open(tty.name.c_str(), O_RDWR);  // the controlling terminal, as at a login
+    dup2(fd, 0);
+    dup2(fd, 1);
+    if (chdir(dir.c_str()) == 0) {
+      unsetenv("LC_ALL");
+      unsetenv("LC_CTYPE");
+      setenv("LANG", lang.c_str(), 1);
+      execl("/bin/sh", "sh", "-c", command.c_str(), nullptr);
+    }
+    _exit(127);
+  }
+  // Reads what the program shows for up to `ms` milliseconds, or until `want` has been shown.
+  std::size_t seen = 0;
+  const auto show = [&](const std::string& want, int ms) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (want.empty() || r.screen.find(want, seen) == std::string::npos) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          until - std::chrono::steady_clock::now());
+      pollfd ready{.fd = tty.master, .events = POLLIN, .revents = 0};
+      if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) != 1) return false;
+      std::array<char, 4096> bytes{};
+      const ssize_t n = read(tty.master, bytes.data(), bytes.size());
+      if (n <= 0) return false;
+      r.screen.append(bytes.data(), static_cast<std::size_t>(n));
+    }
+    seen = r.screen.find(want, seen) + want.size();
+    return true;
+  };
+  // The editor sets the terminal up for its keys after the prompt may show: keys typed before
+  // would meet the terminal's own line editing, which takes Ctrl-D, Ctrl-V and others itself.
+  const auto editing = [&] {
+    termios now{};
+    for (int waited = 0; waited < 500; ++waited) {
+      if (tcgetattr(tty.slave, &now) == 0 && (now.c_lflag & ICANON) == 0) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  };
+  for (const Step& step : steps) {
+    EXPECT_TRUE(show(step.screen, 20'000)) << "never shown: " << step.screen;
+    EXPECT_TRUE(editing()) << "the terminal was never set up for editing";
+    EXPECT_EQ(write(tty.master, step.keys.data(), step.keys.size()),
+              static_cast<ssize_t>(step.keys.size()));
+  }
+  int status = 0;
+  for (int waited = 0; waitpid(child, &status, WNOHANG) == 0 && waited < 600; ++waited) {
+    show("", 100);
+  }
+  if (waitpid(child, &status, WNOHANG) == 0) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+  }
+  show("", 200);  // what it showed just before it ended
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  r.err = test::read_file(io / "err");
+  termios after{};
+  tcgetattr(tty.slave, &after);
+  r.settings_kept = before.c_iflag == after.c_iflag && before.c_oflag == after.c_oflag &&
+                    before.c_lflag == after.c_lflag &&
+                    std::equal(std::begin(before.c_cc), std::end(before.c_cc), after.c_cc);
+  return r;
+}
+
+struct EditRow {
+  std::string what;
+  std::vector<Step> steps;
+  int status = 0;
+  std::string err{};
+  std::optional<std::string> out{};  // c.txt afterwards; none: not created
+  std::string shows{};               // on the screen at the end, in this order
+  std::string lang = "C.UTF-8";      // the locale the program starts in
+};
+
+std::vector<EditRow> edit_rows() {
+  const std::string left = "\x1b[D";
+  const std::string up = "\x1b[A";
+  return {
+      {.what = "Tab completes a name with a Romanian letter",
+       .steps = {{prompts[0], "nu\t\r"}, {prompts[1], "b.txt\r"}, {prompts[2], "c.txt\r"}},
+       .out = "1\n2\n3\n"},
+      {.what = "Tab completes a folder with its /, then a name in it",
+       .steps = {{prompts[0], "do\t\t\r"}, {prompts[1], "b.txt\r"}, {prompts[2], "c.txt\r"}},
+       .out = "2\n4\n"},
+      // Names are UTF-8 whatever the locale says: in the C locale too, Backspace takes back a
+      // Romanian letter whole.
+      {.what = "a letter of two bytes taken back whole, in the C locale",
+       .steps = {{prompts[0], "num\xc4\x83\x7f\xc4\x83r.txt\r"},
+                 {prompts[1], "b.txt\r"},
+                 {prompts[2], "c.txt\r"}},
+       .out = "1\n2\n3\n",
+       .lang = "C"},
+      {.what = "names edited with Left and Backspace",
+       .steps = {{prompts[0], "n.xt" + left + left + "t\r"},
+                 {prompts[1], "b.txx\x7ft\r"},
+                 {prompts[2], "c.txt\r"}},
+       .out = "2\n5\n"},
+      {.what = "three names on one line answer three questions, each prompt shown",
+       .steps = {{prompts[0], "n.txt b.txt c.txt\r"}},
+       .out = "2\n5\n",
+       .shows = prompts[1] + prompts[2]},
+      // Ctrl-V puts the next key in the line as it is: a tab or a line end between names (the
+      // terminal turns the CR of Enter into LF).
+      {.what = "a tab and a line end typed into the line separate names",
+       .steps = {{prompts[0], "n.txt\x16\tb.txt\x16\rc.txt\r"}},
+       .out = "2\n5\n"},
+      {.what = "Up recalls an earlier answer",
+       .steps = {{prompts[0], "n.txt\r"}, {prompts[1], "b.txt\r"}, {prompts[2], up + up + "\r"}},
+       .status = 1,
+       .err = "interclasare: n.txt: este chiar fisierul de intrare n.txt\n"},
+      {.what = "a name past the system's limit is refused, not cut",
+       .steps = {{prompts[0], std::string(PATH_MAX, 'n') + "\r"}},
+       .status = 1,
+       .err = "interclasare: numele fisierului 1: nume de fisier prea lung\n"},
+      {.what = "Ctrl-D on an empty line ends the input",
+       .steps = {{prompts[0], "n.txt\r"}, {prompts[1], "\x04"}},
+       .status = 1,
+       .err = "interclasare: intrarea standard: s-a terminat inainte de numele fisierului 2\n"},
+      {.what = "Ctrl-C ends the program with nothing created",
+       .steps = {{prompts[0], "n.txt\r"}, {prompts[1], "b.t\x03"}},
+       .status = 128 + SIGINT},
+  };
+}
+
+void PrintTo(const EditRow& row, std::ostream* os) { *os << '"' << row.what << '"'; }
+
+class TerminalEditing : public testing::TestWithParam<EditRow> {};
+
+TEST_P(TerminalEditing, AnswersAreEditedAndTabCompletesFileNames) {
+#ifndef INTERCLASARE_LINE_EDITOR
+  GTEST_SKIP() << "built without the line editor";
+#endif
+  const EditRow& row = GetParam();
+  const test::TempDir dir;
+  test::write_file(dir / "număr.txt", "1\n3\n");
+  test::write_file(dir / "n.txt", "5\n");
+  test::write_file(dir / "b.txt", "2\n");
+  fs::create_directory(dir / "dosar");
+  test::write_file(dir / "dosar/x.txt", "4\n");
+  const TerminalRun r = run_at_terminal(dir.path(), row.steps, row.lang);
+  EXPECT_EQ(r.status, row.status) << testing::PrintToString(r.screen);
+  EXPECT_EQ(r.err, row.err);
+  EXPECT_TRUE(r.settings_kept) << "the terminal's settings changed";
+  EXPECT_EQ(fs::exists(dir / "c.txt"), row.out.has_value());
+  EXPECT_EQ(test::read_file(dir / "c.txt"), row.out.value_or(""));
+  EXPECT_NE(r.screen.find(row.shows), std::string::npos) << testing::PrintToString(r.screen);
+  for (const std::string& prompt : prompts) {  // each shown once at most: no row asks again
+    EXPECT_EQ(r.screen.find(prompt), r.screen.rfind(prompt)) << testing::PrintToString(r.screen);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, TerminalEditing, testing::ValuesIn(edit_rows()),
+                         [](const testing::TestParamInfo<EditRow>& info) {
+                           return row_name(info.index, info.param.what);
+                         });
+
+struct EndedRow {
+  std::vector<std::string> typed;  // one after another, a moment apart
+  std::string out;
+};
+
+void PrintTo(const EndedRow& row, std::ostream* os) { *os << row.typed.size() << " steps"; }
+
+class TerminalEnded : public testing::TestWithParam<EndedRow> {};
+
+TEST_P(TerminalEnded, IsNeverReadAgain) {
+  const EndedRow& row = GetParam();
+  const Terminal tty;
+  ASSERT_GE(tty.slave, 0);
+  const test::TempDir dir;
+  test::write_file(dir / "b.txt", "2\n3\n");
+  std::thread user([&] {
+    for (const std::string& keys : row.typed) {
+      EXPECT_EQ(write(tty.master, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+  });
+  const Result r = run(dir.path(), {tty.name + " b.txt c.txt\n"});
+  user.join();
+
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(test::read_file(dir / "c.txt"), row.out);
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, TerminalEnded,
+                         testing::Values(
+                             // Ctrl-D after text hands over the line, "1", and is not yet the
+                             // end; the next is.
+                             EndedRow{{"1\x04", "\x04", "7\n\x04"}, "1\n2\n3\n"},
+                             // Ctrl-D first: the end at once, even of a first read.
+                             EndedRow{{"\x04", "7\n\x04"}, "2\n3\n"}),
+                         [](const testing::TestParamInfo<EndedRow>& info) {
+                           return row_name(info.index, info.param.typed.front());
+                         });
+
+}  // namespace
