@@ -6,11 +6,7 @@ namespace {
 using namespace end_to_end;  // NOLINT(google-build-using-namespace): the harness of these tables
 
 std::vector<Case> rows() {
-  std::vector<Case> rows = {
-
-  };
-#ifndef _WIN32
-  const std::vector<Case> posix = {
+  return {
       {.what = "a name with control characters is shown escaped",
        .files = abc,
        .input = "a.txt \x1b[2J\x7f\xc2\x9b\xff"
@@ -26,16 +22,12 @@ std::vector<Case> rows() {
               "coal\xc4\x83.txt" +
               no_file},
   };
-  rows.insert(rows.end(), posix.begin(), posix.end());
-#endif
-  return rows;
 }
 
 }  // namespace
 
 PROGRAM_TABLE(ShownNames, rows);
 
-#ifndef _WIN32
 namespace {
 
 struct NameRow {
@@ -175,4 +167,3 @@ INSTANTIATE_TEST_SUITE_P(Program, NamesShown, testing::ValuesIn(name_rows()),
                          });
 
 }  // namespace
-#endif

@@ -125,7 +125,15 @@ TerminalRun run_at_terminal(const fs::path& dir, const std::vector<Step>& steps,
     const int fd = open(tty.name.c_str(), O_RDWR);  // the controlling terminal, as at a login
     dup2(fd, 0);
     dup2(fd, 1);
+    // The program starts as from a login shell at a real terminal, whatever the test inherited:
+    // a terminal type the editor knows (not dumb, not unset), and default signal dispositions
+    // (a background job of a script starts with SIGINT and SIGQUIT ignored).
+    for (const int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP}) (void)std::signal(sig, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
     if (chdir(dir.c_str()) == 0) {
+      setenv("TERM", "xterm", 1);
       unsetenv("LC_ALL");
       unsetenv("LC_CTYPE");
       setenv("LANG", lang.c_str(), 1);
