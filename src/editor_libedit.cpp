@@ -5,13 +5,17 @@
 
 #include <dlfcn.h>
 #include <editline/readline.h>
+#include <stdlib.h>
 
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <system_error>
+
+#include "os.hpp"
 
 namespace interclasare::editor {
 
@@ -26,6 +30,7 @@ struct Libedit {
   decltype(&::rl_filename_completion_function) filename_completion = nullptr;
   decltype(&::rl_attempted_completion_function) attempted_completion = nullptr;
   decltype(&::rl_completion_append_character) append_character = nullptr;
+  decltype(&::rl_catch_signals) catch_signals = nullptr;
 };
 
 Libedit libedit;
@@ -49,6 +54,27 @@ char** complete(const char* text, int /*start*/, int /*end*/) {
   return matches;
 }
 
+// The user's key bindings, ~/.editrc (or $EDITRC), are read as a file: one that is a FIFO or a
+// device would make the library wait for it, so then none is read.
+void settings_file_that_cannot_hang() {
+  const char* set = std::getenv("EDITRC");
+  const char* home = std::getenv("HOME");
+  std::string path;
+  if (set != nullptr) {
+    path = set;
+  } else if (home != nullptr) {
+    path = std::string(home) + "/.editrc";
+  } else {
+    return;
+  }
+  std::error_code ec;
+  const auto type = std::filesystem::status(path, ec).type();
+  if (type != std::filesystem::file_type::not_found &&
+      type != std::filesystem::file_type::regular) {
+    (void)setenv("EDITRC", "/dev/null", 1);  // NOLINT(concurrency-mt-unsafe): one thread
+  }
+}
+
 }  // namespace
 
 bool start() {
@@ -59,7 +85,8 @@ bool start() {
       !find(library, "rl_completion_matches", libedit.completion_matches) ||
       !find(library, "rl_filename_completion_function", libedit.filename_completion) ||
       !find(library, "rl_attempted_completion_function", libedit.attempted_completion) ||
-      !find(library, "rl_completion_append_character", libedit.append_character)) {
+      !find(library, "rl_completion_append_character", libedit.append_character) ||
+      !find(library, "rl_catch_signals", libedit.catch_signals)) {
     return false;
   }
   // Letters beyond ASCII edit as one character each only in a UTF-8 locale; names are UTF-8.
@@ -67,7 +94,17 @@ bool start() {
   if (locale == nullptr || std::string_view(locale) == "C" || std::string_view(locale) == "POSIX") {
     (void)std::setlocale(LC_CTYPE, "C.UTF-8");
   }
-  if (libedit.initialize() != 0) return false;
+  // The library's own handlers send a signal on to the whole process group, the shell that
+  // started us included: the program catches its signals itself.
+  *libedit.catch_signals = 0;
+  os::guard_terminal();
+  settings_file_that_cannot_hang();
+  // An unknown terminal type gets the library's warning on standard error; the editor then
+  // works as on a dumb terminal, which is all the user needs to know.
+  const int hidden = os::hide_errors();
+  const int started = libedit.initialize();
+  os::show_errors(hidden);
+  if (started != 0) return false;
   *libedit.attempted_completion = complete;
   return true;
 }

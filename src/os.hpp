@@ -65,6 +65,17 @@ Name name_of_answer(const std::string& bytes);
 // a signal that kills the process without a word; on Windows, puts standard input in binary.
 void start();
 
+// While the line editor has the terminal: every signal that ends a process (or stops it) and
+// was not ignored at start is caught, to put the terminal's settings back as they were at this
+// call before the program ends (or stops) by that signal, as it would have by default. The
+// signal stays with the program, never sent on to its process group. Nothing on Windows.
+void guard_terminal();
+
+// Standard error sent to /dev/null until show_errors() is given what this returned: for a
+// library that writes its own warnings there. Nothing on Windows.
+int hide_errors();
+void show_errors(int hidden);
+
 // Whether `fd` is a terminal (a console on Windows).
 bool is_terminal(int fd);
 

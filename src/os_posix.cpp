@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <array>
@@ -23,6 +24,54 @@ auto again(Call call) {
   while ((r = call()) < 0 && errno == EINTR) {
   }
   return r;
+}
+
+// The terminal's settings before the line editor changed them, put back by a signal's handler.
+termios before_editing{};
+
+// Every signal whose default ends the process, and the ones that stop it.
+constexpr std::array ending = {SIGHUP,  SIGINT,  SIGQUIT,   SIGABRT, SIGUSR1, SIGUSR2, SIGALRM,
+                               SIGTERM, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSTKFLT};
+constexpr std::array stopping = {SIGTSTP, SIGTTIN, SIGTTOU};
+
+void catch_signal(int sig, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  action.sa_flags = SA_RESTART;
+  sigemptyset(&action.sa_mask);
+  (void)::sigaction(sig, &action, nullptr);
+}
+
+// Ends (or stops) the program by `sig`'s default action, and nothing else.
+void by_default(int sig) {
+  (void)std::signal(sig, SIG_DFL);
+  sigset_t one;
+  sigemptyset(&one);
+  sigaddset(&one, sig);
+  (void)::sigprocmask(SIG_UNBLOCK, &one, nullptr);
+  (void)::raise(sig);
+}
+
+void on_ending(int sig) {
+  (void)::tcsetattr(standard_input, TCSANOW, &before_editing);
+  by_default(sig);
+}
+
+// Stopped, the terminal is the shell's; continued, it is the editor's again.
+void on_stopping(int sig) {
+  const int saved = errno;
+  termios editing{};
+  const bool got = ::tcgetattr(standard_input, &editing) == 0;
+  (void)::tcsetattr(standard_input, TCSANOW, &before_editing);
+  by_default(sig);
+  catch_signal(sig, on_stopping);
+  if (got) (void)::tcsetattr(standard_input, TCSANOW, &editing);
+  errno = saved;
+}
+
+bool ignored(int sig) {
+  struct sigaction now {};
+  return ::sigaction(sig, nullptr, &now) == 0 && now.sa_handler == SIG_IGN;
 }
 
 }  // namespace
@@ -47,6 +96,35 @@ void drop_typed_line() {
     const std::ptrdiff_t n = read(standard_input, rest.data(), rest.size());
     if (n <= 0 || static_cast<std::size_t>(n) < rest.size() || rest.back() == '\n') break;
   }
+}
+
+void guard_terminal() {
+  if (::tcgetattr(standard_input, &before_editing) != 0) return;
+  for (const int sig : ending) {
+    if (!ignored(sig)) catch_signal(sig, on_ending);
+  }
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) {
+    if (!ignored(sig)) catch_signal(sig, on_ending);
+  }
+  for (const int sig : stopping) {
+    if (!ignored(sig)) catch_signal(sig, on_stopping);
+  }
+}
+
+int hide_errors() {
+  const int hidden = ::fcntl(standard_error, F_DUPFD_CLOEXEC, 3);
+  const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (null >= 0) {
+    (void)::dup2(null, standard_error);
+    (void)::close(null);
+  }
+  return hidden;
+}
+
+void show_errors(int hidden) {
+  if (hidden < 0) return;
+  (void)::dup2(hidden, standard_error);
+  (void)::close(hidden);
 }
 
 bool is_terminal(int fd) { return ::isatty(fd) != 0; }

@@ -116,6 +116,13 @@ Name name_of_answer(const std::string& bytes) {
 // and take CR LF apart from the names.
 void start() { (void)_setmode(standard_input, _O_BINARY); }
 
+// The console's own editing keeps no settings of ours to put back.
+void guard_terminal() {}
+
+int hide_errors() { return -1; }
+
+void show_errors(int /*hidden*/) {}
+
 bool typed_at_console() { return is_console(GetStdHandle(STD_INPUT_HANDLE)); }
 
 std::ptrdiff_t read_console(char* to) { return console().next(to); }

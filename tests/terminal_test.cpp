@@ -96,10 +96,12 @@ INSTANTIATE_TEST_SUITE_P(Program, TerminalLine, testing::ValuesIn(line_rows()),
                          });
 
 // A run with standard input and output on a terminal of its own, as a user at a console starts
-// it: each step waits until `screen` has been shown since the last step, then types `keys`.
+// it: each step waits until `screen` has been shown since the last step (or a moment, when it is
+// empty), then types `keys`, or sends the program `signal`.
 struct Step {
   std::string screen;
   std::string keys;
+  int signal = 0;
 };
 
 struct TerminalRun {
@@ -109,8 +111,9 @@ struct TerminalRun {
   bool settings_kept = false;  // the terminal's settings afterwards are those before
 };
 
+// `around` is the shell command that runs the program, which stands for "{}" in it.
 TerminalRun run_at_terminal(const fs::path& dir, const std::vector<Step>& steps,
-                            const std::string& lang) {
+                            const std::string& lang, std::string around, const std::string& term) {
   TerminalRun r;
   const Terminal tty;
   if (tty.slave < 0) return r;
@@ -118,7 +121,7 @@ TerminalRun run_at_terminal(const fs::path& dir, const std::vector<Step>& steps,
   tcgetattr(tty.slave, &before);
   const test::TempDir io;
   const std::string err = (io / "err").string();
-  const std::string command = "exec " + program() + " 2> " + quote(err);
+  const std::string command = around.replace(around.find("{}"), 2, program() + " 2> " + quote(err));
   const pid_t child = fork();
   if (child == 0) {
     setsid();
@@ -133,7 +136,7 @@ TerminalRun run_at_terminal(const fs::path& dir, const std::vector<Step>& steps,
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
     if (chdir(dir.c_str()) == 0) {
-      setenv("TERM", "xterm", 1);
+      setenv("TERM", term.c_str(), 1);
       unsetenv("LC_ALL");
       unsetenv("LC_CTYPE");
       setenv("LANG", lang.c_str(), 1);
@@ -169,8 +172,16 @@ TerminalRun run_at_terminal(const fs::path& dir, const std::vector<Step>& steps,
     return false;
   };
   for (const Step& step : steps) {
-    EXPECT_TRUE(show(step.screen, 20'000)) << "never shown: " << step.screen;
+    if (step.screen.empty()) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    } else {
+      EXPECT_TRUE(show(step.screen, 20'000)) << "never shown: " << step.screen;
+    }
     EXPECT_TRUE(editing()) << "the terminal was never set up for editing";
+    if (step.signal != 0) {
+      EXPECT_EQ(kill(child, step.signal), 0);
+      continue;
+    }
     EXPECT_EQ(write(tty.master, step.keys.data(), step.keys.size()),
               static_cast<ssize_t>(step.keys.size()));
   }
@@ -201,12 +212,14 @@ struct EditRow {
   std::optional<std::string> out{};  // c.txt afterwards; none: not created
   std::string shows{};               // on the screen at the end, in this order
   std::string lang = "C.UTF-8";      // the locale the program starts in
+  std::string around = "exec {}";    // the shell command that runs it, at "{}"
+  std::string term = "xterm";        // the terminal's type
 };
 
 std::vector<EditRow> edit_rows() {
   const std::string left = "\x1b[D";
   const std::string up = "\x1b[A";
-  return {
+  std::vector<EditRow> rows = {
       {.what = "Tab completes a name with a Romanian letter",
        .steps = {{prompts[0], "nu\t\r"}, {prompts[1], "b.txt\r"}, {prompts[2], "c.txt\r"}},
        .out = "1\n2\n3\n"},
@@ -250,7 +263,39 @@ std::vector<EditRow> edit_rows() {
       {.what = "Ctrl-C ends the program with nothing created",
        .steps = {{prompts[0], "n.txt\r"}, {prompts[1], "b.t\x03"}},
        .status = 128 + SIGINT},
+      // A signal is the program's alone: the shell that started it goes on.
+      {.what = "a signal from timeout ends the program, and only the program",
+       .steps = {{prompts[0], "n.txt\r"}},
+       .shows = "status=143",
+       .around = "timeout --foreground --preserve-status 1 {}; echo status=$?"},
+      // The editor's own warnings are not the program's to show, and its settings file is read
+      // only when it is a file.
+      {.what = "an unknown terminal type: answers edited, no warning shown",
+       .steps = {{prompts[0], "n.txt b.txt c.txt\r"}},
+       .out = "2\n5\n",
+       .term = "no-such-terminal"},
+      {.what = "a FIFO as the editor's settings file is not waited for",
+       .steps = {{prompts[0], "n.txt b.txt c.txt\r"}},
+       .out = "2\n5\n",
+       .around = "mkdir h && mkfifo h/.editrc && HOME=$PWD/h exec {}"},
+      // A signal that was ignored at the start stays ignored, as for a background job.
+      {.what = "Ctrl-C ignored from the start stays ignored",
+       .steps = {{prompts[0], "n.txt\r"},
+                 {prompts[1], "b.t"},
+                 {"", "\x03"},
+                 {"", "xt\r"},
+                 {prompts[2], "c.txt\r"}},
+       .out = "2\n5\n",
+       .around = "trap '' INT; exec {}"},
   };
+  for (const int sig :
+       {SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGTERM, SIGXCPU, SIGVTALRM, SIGPROF}) {
+    rows.push_back({.what = std::string("signal ") + sigabbrev_np(sig) +
+                            " ends the program by that signal, the terminal as it was",
+                    .steps = {{prompts[0], "n.txt\r"}, {prompts[1], "", sig}},
+                    .status = 128 + sig});
+  }
+  return rows;
 }
 
 void PrintTo(const EditRow& row, std::ostream* os) { *os << '"' << row.what << '"'; }
@@ -268,7 +313,7 @@ TEST_P(TerminalEditing, AnswersAreEditedAndTabCompletesFileNames) {
   test::write_file(dir / "b.txt", "2\n");
   fs::create_directory(dir / "dosar");
   test::write_file(dir / "dosar/x.txt", "4\n");
-  const TerminalRun r = run_at_terminal(dir.path(), row.steps, row.lang);
+  const TerminalRun r = run_at_terminal(dir.path(), row.steps, row.lang, row.around, row.term);
   EXPECT_EQ(r.status, row.status) << testing::PrintToString(r.screen);
   EXPECT_EQ(r.err, row.err);
   EXPECT_TRUE(r.settings_kept) << "the terminal's settings changed";
