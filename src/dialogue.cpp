@@ -22,6 +22,7 @@ class Answers {
  public:
   // The next byte in `c`: 1, or 0 at the end, or -1 with errno.
   int next(char& c) {
+    if (ended_) return 0;  // a terminal would wait again after its end
     if (pos_ == size_) {
       std::size_t mark = 0;
       const std::ptrdiff_t n =

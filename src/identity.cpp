@@ -20,8 +20,9 @@ os::FileId identify(const Opened& f) {
 
 // Whether two identities are one file.
 bool same(const os::FileId& a, const os::FileId& b) {
-  // Two device nodes may name one disk.
-  if (a.kind == Kind::block && b.kind == Kind::block && a.device_named == b.device_named) {
+  // Two device nodes may name one disk, and /dev/tty the terminal under its own name.
+  if (a.kind == b.kind && (a.kind == Kind::block || a.kind == Kind::terminal) &&
+      a.device_named == b.device_named) {
     return true;
   }
   return a.known && b.known && a.device == b.device && a.file == b.file;
@@ -31,7 +32,7 @@ bool same(const os::FileId& a, const os::FileId& b) {
 bool readable_twice(Kind k) { return k == Kind::regular || k == Kind::block; }
 
 // What is written to a character device (a terminal, /dev/null) never comes back to be read.
-bool written_comes_back(Kind k) { return k != Kind::character; }
+bool written_comes_back(Kind k) { return k != Kind::character && k != Kind::terminal; }
 
 }  // namespace
 

@@ -103,7 +103,10 @@ bool window_is_ours();
 void wait_for_enter();
 
 // Each returns -1 and leaves the reason in errno when it fails, like the calls beneath it.
-int open_input(const Name& name);                          // the bytes as they are on disk
+// An input is opened without waiting, so that a FIFO named twice can be refused before any
+// open waits for its writer; await_input then waits for what its first read needs.
+int open_input(const Name& name);  // the bytes as they are on disk
+int await_input(int fd);
 int open_output(const Name& name);                         // created if missing, never emptied
 std::ptrdiff_t read(int fd, char* buf, std::size_t size);  // 0 at the end of the file
 std::ptrdiff_t write(int fd, const char* data, std::size_t size);
@@ -111,7 +114,7 @@ int close(int fd);
 
 // What the system says an open file is: its kind, and what tells it apart from other files.
 struct FileId {
-  enum class Kind { regular, block, character, fifo, other } kind = Kind::other;
+  enum class Kind { regular, block, character, terminal, fifo, other } kind = Kind::other;
   bool known = false;              // whether `device` and `file` tell this file apart
   std::uint64_t device = 0;        // the file system, or the volume
   std::uint64_t file = 0;          // the file on it

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -150,7 +151,7 @@ void wait_for_enter() {}
 
 // A folder opens for reading; it is refused here, where its name is known, not at the first read.
 int open_input(const Name& name) {
-  const int fd = again([&] { return ::open(name.c_str(), O_RDONLY | O_CLOEXEC); });
+  const int fd = again([&] { return ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC); });
   struct stat st {};
   if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     (void)::close(fd);
@@ -158,6 +159,15 @@ int open_input(const Name& name) {
     return -1;
   }
   return fd;
+}
+
+// A FIFO opened without waiting has no writer yet, and a read would take that for its end: the
+// first read waits until its writer has written, or has come and gone.
+int await_input(int fd) {
+  pollfd ready{.fd = fd, .events = POLLIN, .revents = 0};
+  if (again([&] { return ::poll(&ready, 1, -1); }) < 0) return -1;
+  const int flags = ::fcntl(fd, F_GETFL);
+  return flags < 0 ? -1 : ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
 }
 
 int open_output(const Name& name) {
@@ -188,6 +198,12 @@ int identify(int fd, FileId& id) {
   id.device = st.st_dev;
   id.file = st.st_ino;
   id.device_named = st.st_rdev;
+  // /dev/tty and the like stand for another terminal, which the terminal itself names.
+  unsigned int named = 0;
+  if (id.kind == Kind::character && ::isatty(fd) != 0 && ::ioctl(fd, TIOCGDEV, &named) == 0) {
+    id.kind = Kind::terminal;
+    id.device_named = named;
+  }
   return 0;
 }
 

@@ -170,6 +170,9 @@ int open_input(const Name& name) {
   return folder_is_not_a_file(_wopen(name.c_str(), _O_RDONLY | _O_BINARY), name);
 }
 
+// Nothing waits at an open here.
+int await_input(int /*fd*/) { return 0; }
+
 int open_output(const Name& name) {
   return folder_is_not_a_file(
       _wopen(name.c_str(), _O_WRONLY | _O_CREAT | _O_BINARY, _S_IREAD | _S_IWRITE), name);
@@ -193,8 +196,7 @@ int identify(int fd, FileId& id) {
   using Kind = FileId::Kind;
   id = FileId{};
   if (is_console(h)) {
-    id.kind = Kind::character;
-    id.known = true;
+    id.kind = Kind::terminal;
     return 0;
   }
   switch (GetFileType(h)) {

@@ -87,6 +87,9 @@ bool Reader::refill() {
   std::size_t n = 0;
   std::size_t skip = 0;  // a byte order mark
   if (!at_end_) {
+    if (!std::exchange(awaited_, true) && os::await_input(file_.get()) != 0) {
+      throw system_error(name_, errno);
+    }
     const std::ptrdiff_t got = text_.read(data_, block_, skip);
     if (got < 0) throw system_error(name_, errno);
     n = static_cast<std::size_t>(got);

@@ -60,6 +60,7 @@ class Reader {
   std::uint64_t line_start_ = 0;      // else its offset
   std::int32_t last_ = INT32_MIN;     // the number before, which the next may not be below
   bool at_end_ = false;               // the end was met: never read again
+  bool awaited_ = false;              // the first read can be made
 };
 
 }  // namespace interclasare

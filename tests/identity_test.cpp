@@ -63,6 +63,20 @@ std::vector<Case> rows() {
        .setup = make_fifo,
        // The writer stays, so that the second open does not wait for one.
        .before = "{ printf '1\\n2\\n'; sleep 3; } > p & "},
+      // Refused before any open waits: not for a writer that has gone, nor for one never there.
+      {.what = "one FIFO with no writer at all as both inputs",
+       .input = "p ./p c.txt\n",
+       .status = 1,
+       .err = "interclasare: ./p: este chiar fisierul de intrare p, care nu poate fi citit de doua "
+              "ori\n",
+       .setup = make_fifo},
+      {.what = "one FIFO whose writer closes at once as both inputs",
+       .input = "p ./p c.txt\n",
+       .status = 1,
+       .err = "interclasare: ./p: este chiar fisierul de intrare p, care nu poate fi citit de doua "
+              "ori\n",
+       .setup = make_fifo,
+       .before = "printf '1' > p & "},
       {.what = "a regular file as both inputs is read twice",
        .files = abc,
        .input = "a.txt ./a.txt c.txt\n",

@@ -52,6 +52,9 @@ std::vector<LineRow> line_rows() {
       // Ctrl-D after the third name hands it over, the next one ends the input: the line is
       // over, and what was typed after the end is not taken.
       {"a.txt b.txt c.txt\x04\x04later\n", "later\n"},
+      // An end after the first name is the end: a terminal is not read again.
+      {"a.txt\x04\x04", "", 1,
+       "interclasare: intrarea standard: s-a terminat inainte de numele fisierului 2\n"},
       // Ctrl-D first is the end, whatever is typed after it.
       {"\x04"
        "a.txt b.txt c.txt\n",
@@ -278,6 +281,12 @@ std::vector<EditRow> edit_rows() {
        .steps = {{prompts[0], "n.txt b.txt c.txt\r"}},
        .out = "2\n5\n",
        .around = "mkdir h && mkfifo h/.editrc && HOME=$PWD/h exec {}"},
+      // One terminal under two names: /dev/tty stands for the one /dev/stdin is.
+      {.what = "the terminal as /dev/tty and as /dev/stdin, both inputs",
+       .steps = {{prompts[0], "/dev/tty\r"}, {prompts[1], "/dev/stdin\r"}, {prompts[2], "c.txt\r"}},
+       .status = 1,
+       .err = "interclasare: /dev/stdin: este chiar fisierul de intrare /dev/tty, care nu poate fi "
+              "citit de doua ori\n"},
       // A signal that was ignored at the start stays ignored, as for a background job.
       {.what = "Ctrl-C ignored from the start stays ignored",
        .steps = {{prompts[0], "n.txt\r"},
