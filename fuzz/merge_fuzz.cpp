@@ -21,8 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   test::write_file(a, std::string(in1));
   test::write_file(b, std::string(in2));
 
-  const model::Merged want = model::merge(in1, in2, a, b);
-  const model::Merged got = harness::merge_files(a, b, (scratch / "c").string(), block);
+  const std::string c = (scratch / "c").string();
+  const model::Merged want = model::merge(in1, in2, a, b, c);
+  const model::Merged got = harness::merge_files(a, b, c, block);
   fuzz::expect(got.out == want.out);
   fuzz::expect(got.error == want.error);
   return 0;

@@ -122,6 +122,9 @@ struct FileId {
 };
 int identify(int fd, FileId& id);
 
+// Where the next write to `fd` goes, or -1 where a file has no such place (a pipe).
+std::int64_t offset(int fd);
+
 // Shortens a regular file to `size` bytes; anything else (a pipe, a device) is left as it is.
 int cut(int fd, std::uint64_t size);
 

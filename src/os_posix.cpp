@@ -207,6 +207,8 @@ int identify(int fd, FileId& id) {
   return 0;
 }
 
+std::int64_t offset(int fd) { return ::lseek(fd, 0, SEEK_CUR); }
+
 int cut(int fd, std::uint64_t size) {
   struct stat st {};
   if (::fstat(fd, &st) != 0) return -1;

@@ -102,6 +102,20 @@ std::string unsorted(std::int32_t value, std::int32_t before) {
          std::to_string(before) + ": fisierul nu este sortat";
 }
 
+Error folder_missing(const std::string& output, const std::string& folder) {
+  return Error(output + ": nu exista directorul " + folder);
+}
+
+// "N numere", with "de" from twenty on, as Romanian counts.
+std::string incomplete(const std::string& output, std::uint64_t numbers) {
+  const std::uint64_t last_two = numbers % 100;
+  const std::string count = numbers == 1 ? "un numar"
+                            : numbers != 0 && (last_two == 0 || last_two >= 20)
+                                ? std::to_string(numbers) + " de numere"
+                                : std::to_string(numbers) + " numere";
+  return output + " este incomplet, are doar " + count;
+}
+
 Error read_twice(const std::string& name, const std::string& first) {
   return Error(name + ": este chiar fisierul de intrare " + first +
                ", care nu poate fi citit de doua ori");

@@ -13,6 +13,12 @@ class Error : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A failure to write the output, which names the output itself.
+class WriteError : public Error {
+ public:
+  using Error::Error;
+};
+
 // What a message names when it is not a file.
 inline constexpr const char* standard_input_name = "intrarea standard";
 inline constexpr const char* standard_output_name = "iesirea standard";
@@ -30,6 +36,10 @@ Error is_empty(const std::string& what);
 std::string not_a_number(const std::string& word);
 std::string out_of_range(const std::string& word);
 std::string unsorted(std::int32_t value, std::int32_t before);
+
+// The output: a folder on its way that does not exist, and what a failure left in it.
+Error folder_missing(const std::string& output, const std::string& folder);
+std::string incomplete(const std::string& output, std::uint64_t numbers);
 
 // One file under two names.
 Error read_twice(const std::string& name, const std::string& first);

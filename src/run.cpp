@@ -3,6 +3,7 @@
 
 #include "identity.hpp"
 #include "merge.hpp"
+#include "reasons.hpp"
 #include "writer.hpp"
 
 namespace interclasare {
@@ -19,7 +20,15 @@ void merge_files(const os::Name& nume1, const os::Name& nume2, const os::Name& n
   refuse_output_that_is_read({f3.fd(), f3.name()}, {f1.fd(), f1.name()}, {f2.fd(), f2.name()});
   f3.start();
 
-  merge.into(f3);
+  // A failure of an input from here on leaves an output that looks like a result: say it is
+  // not one. A failure to write names the output already.
+  try {
+    merge.into(f3);
+  } catch (const WriteError&) {
+    throw;
+  } catch (const Error& e) {
+    throw Error(std::string(e.what()) + "; " + incomplete(f3.name(), f3.numbers()));
+  }
 
   f1.close();
   f2.close();

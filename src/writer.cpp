@@ -2,6 +2,8 @@
 #include "writer.hpp"
 
 #include <cerrno>
+#include <filesystem>
+#include <system_error>
 
 #include "reasons.hpp"
 #include "shown.hpp"
@@ -12,7 +14,16 @@ static_assert(Number::capacity >= 11 + os::line_end.size(), "\"-2147483648\" and
 
 Writer::Writer(const os::Name& name)
     : name_(shown_name(os::display(name))), file_(os::open_output(name)) {
-  if (file_.get() < 0) throw system_error(name_, errno);
+  if (file_.get() >= 0) return;
+  const int code = errno;
+  // A missing folder on the way is named: the file's own absence is not the matter.
+  const std::filesystem::path folder = std::filesystem::path(name).parent_path();
+  std::error_code ec;
+  if (code == ENOENT && !folder.empty() &&
+      std::filesystem::status(folder, ec).type() == std::filesystem::file_type::not_found) {
+    throw folder_missing(name_, shown_name(os::display(folder.native())));
+  }
+  throw system_error(name_, code);
 }
 
 void Writer::start() {
@@ -27,17 +38,20 @@ void Writer::write(Number& nr) {
   for (const char c : os::line_end) line[size++] = c;  // NOLINT(*-pointer-arithmetic)
   const std::ptrdiff_t n = os::write(file_.get(), line, size);
   if (n != static_cast<std::ptrdiff_t>(size)) finish(line, line + size, n);
-  whole_ += size;
+  ++numbers_;
 }
 
-// After a short or failed write of [p, end) that wrote `n`: writes the rest, or takes back the
-// part of the line that was written and reports why.
-void Writer::finish(const char* p, const char* end, std::ptrdiff_t n) {
+// After a short or failed write of [line, end) that wrote `n`: writes the rest, or takes back
+// the part of the line that was written and reports why. The file's offset, less that part, is
+// where its whole lines end.
+void Writer::finish(const char* line, const char* end, std::ptrdiff_t n) {
+  const char* p = line;
   while (n > 0 && (p += n) != end) n = os::write(file_.get(), p, static_cast<std::size_t>(end - p));
   if (p == end) return;
   const int code = n == 0 ? EIO : errno;  // a write that takes nothing sets no errno
-  (void)os::cut(file_.get(), whole_);
-  throw system_error(name_, code);
+  const std::int64_t at = os::offset(file_.get());
+  if (at >= p - line) (void)os::cut(file_.get(), static_cast<std::uint64_t>(at - (p - line)));
+  throw WriteError(system_error(name_, code).what());
 }
 
 void Writer::close() {

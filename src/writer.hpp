@@ -22,13 +22,14 @@ class Writer {
 
   [[nodiscard]] const std::string& name() const { return name_; }  // as messages show it
   [[nodiscard]] int fd() const { return file_.get(); }
+  [[nodiscard]] std::uint64_t numbers() const { return numbers_; }  // whole lines written
 
  private:
-  [[gnu::noinline]] void finish(const char* p, const char* end, std::ptrdiff_t n);
+  [[gnu::noinline]] void finish(const char* line, const char* end, std::ptrdiff_t n);
 
   std::string name_;  // as messages show it
   os::File file_;
-  std::uint64_t whole_ = 0;  // bytes of whole lines written
+  std::uint64_t numbers_ = 0;
 };
 
 }  // namespace interclasare

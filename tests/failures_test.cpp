@@ -23,7 +23,7 @@ std::vector<Case> rows() {
        .files = abc,
        .input = "a.txt b.txt nu/c.txt\n",
        .status = 1,
-       .err = "interclasare: nu/c.txt" + no_file},
+       .err = "interclasare: nu/c.txt: nu exista directorul nu\n"},
       {.what = "a folder as the first input",
        .files = {abc[1], {"d/", ""}},
        .input = "d b.txt c.txt\n",
@@ -131,7 +131,8 @@ std::vector<Case> rows() {
        .files = abc,
        .input = "a.txt b.txt c.txt\n",
        .status = 1,
-       .err = "interclasare: a.txt: eroare de intrare/iesire\n",
+       .err = "interclasare: a.txt: eroare de intrare/iesire; c.txt este incomplet, are doar 6 "
+              "numere\n",
        .out = merged,
        .before = fail("read /a.txt 2 5")},
       {.what = "an error the program has no words of its own for",

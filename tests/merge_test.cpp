@@ -1,6 +1,7 @@
 // The merge: two input files -> the exact bytes of the output, or the error and what was written.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -62,7 +63,13 @@ TEST_P(MergeTest, WritesBothInputsInOrderOneNumberPerLine) {
   const model::Merged got = harness::merge_files((dir / "a.txt").string(), (dir / "b.txt").string(),
                                                  (dir / "c.txt").string(), Reader::default_block);
   EXPECT_EQ(got.out, test::native(c.out));
-  EXPECT_EQ(got.error, c.error.empty() ? "" : (dir / c.error).string());
+  // An error after the first line also says what the output holds.
+  const std::string incomplete =
+      c.out.empty() ? ""
+                    : model::incomplete(
+                          (dir / "c.txt").string(),
+                          static_cast<std::size_t>(std::count(c.out.begin(), c.out.end(), '\n')));
+  EXPECT_EQ(got.error, c.error.empty() ? "" : (dir / c.error).string() + incomplete);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, MergeTest, testing::Range<std::size_t>(0, cases.size()),

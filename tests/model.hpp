@@ -141,21 +141,37 @@ struct Merged {
   std::string error;
 };
 
+// How an error after the output was begun ends: the output named, and the lines it holds.
+inline std::string incomplete(const std::string& out, std::size_t lines) {
+  std::string count = std::to_string(lines) + " numere";
+  if (lines == 1) count = "un numar";
+  if (lines % 100 >= 20 || (lines >= 100 && lines % 100 == 0)) {
+    count = std::to_string(lines) + " de numere";
+  }
+  return "; " + out + " este incomplet, are doar " + count;
+}
+
 inline Merged merge(std::string_view in1, std::string_view in2, const std::string& name1,
-                    const std::string& name2) {
+                    const std::string& name2, const std::string& out = "c.txt") {
   const Parsed a = parse(in1);
   const Parsed b = parse(in2);
   Merged m;
   std::size_t i = 0;
   std::size_t j = 0;
+  std::size_t lines = 0;
+  bool begun = false;  // both first numbers read: the output is open and emptied
   // Reading past the numbers meets the error, if there is one, and it ends everything.
   const auto stops = [&](const Parsed& p, std::size_t k, const std::string& name) {
     if (k < p.numbers.size() || p.error.empty()) return false;
-    m.error = name + p.error;
+    m.error = name + p.error + (begun ? incomplete(out, lines) : "");
     return true;
   };
-  const auto put = [&](std::int32_t v) { m.out += std::to_string(v) + '\n'; };
+  const auto put = [&](std::int32_t v) {
+    m.out += std::to_string(v) + '\n';
+    ++lines;
+  };
   if (stops(a, 0, name1) || stops(b, 0, name2)) return m;
+  begun = true;
   while (i < a.numbers.size() && j < b.numbers.size()) {
     if (a.numbers[i] <= b.numbers[j]) {
       put(a.numbers[i]);

@@ -62,7 +62,7 @@ TEST(Model, ReaderAndMergeAgreeWithItOnGeneratedInputs) {
     ASSERT_EQ(got.numbers, want.numbers);
     ASSERT_EQ(got.error, want.error.empty() ? "" : a + want.error);
 
-    const model::Merged merged = model::merge(in1, in2, a, b);
+    const model::Merged merged = model::merge(in1, in2, a, b, c);
     const model::Merged out = harness::merge_files(a, b, c, block);
     ASSERT_EQ(out.out, test::native(merged.out));
     ASSERT_EQ(out.error, merged.error);

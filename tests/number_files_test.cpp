@@ -15,7 +15,7 @@ std::vector<Case> rows() {
        .input = "a.txt b.txt c.txt\n",
        .status = 1,
        .err = "interclasare: a.txt:3:1: 2 este mai mic decat numarul dinaintea lui, 10: fisierul "
-              "nu este sortat\n",
+              "nu este sortat; c.txt este incomplet, are doar 4 numere\n",
        .out = "1\n4\n5\n10\n"},
       {.what = "both inputs bad from their first word: the first is named",
        .files = {{"a.txt", "x"}, {"b.txt", "y"}},
@@ -31,7 +31,8 @@ std::vector<Case> rows() {
        .files = {{"a.txt", "1 2 x"}, {"b.txt", "1 5"}},
        .input = "a.txt b.txt c.txt\n",
        .status = 1,
-       .err = "interclasare: a.txt:1:5: se astepta un numar, s-a gasit \"x\"\n",
+       .err = "interclasare: a.txt:1:5: se astepta un numar, s-a gasit \"x\"; c.txt este "
+              "incomplet, are doar 3 numere\n",
        .out = "1\n1\n2\n"},
       {.what = "a number out of range in the second input",
        .files = {{"a.txt", "1\n"}, {"b.txt", "\n-2147483649\n"}},
@@ -40,11 +41,19 @@ std::vector<Case> rows() {
        .err = "interclasare: b.txt:2:1: numar in afara intervalului -2147483648..2147483647: "
               "-2147483649\n",
        .out = ""},
+      {.what = "twenty numbers before a bad word, counted as Romanian counts them",
+       .files = {{"a.txt", "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 x"}, {"b.txt", ""}},
+       .input = "a.txt b.txt c.txt\n",
+       .status = 1,
+       .err = "interclasare: a.txt:1:52: se astepta un numar, s-a gasit \"x\"; c.txt este "
+              "incomplet, are doar 20 de numere\n",
+       .out = "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n13\n14\n15\n16\n17\n18\n19\n20\n"},
       {.what = "a word that is a number only in part writes none of it",
        .files = {{"a.txt", "1 1-2 3"}, {"b.txt", "2"}},
        .input = "a.txt b.txt c.txt\n",
        .status = 1,
-       .err = "interclasare: a.txt:1:3: se astepta un numar, s-a gasit \"1-2\"\n",
+       .err = "interclasare: a.txt:1:3: se astepta un numar, s-a gasit \"1-2\"; c.txt este "
+              "incomplet, are doar un numar\n",
        .out = "1\n"},
       {.what = "an input bad from its first word leaves an existing output alone",
        .files = {{"a.txt", "x\n"}, {"b.txt", "1\n"}, {"c.txt", "old\n"}},
@@ -74,7 +83,8 @@ std::vector<Case> rows() {
        .files = {{"b.txt", "2\n"}},
        .input = "p b.txt c.txt\n",
        .status = 1,
-       .err = "interclasare: p:1:3: se astepta un numar, s-a gasit \"\\xf0\\x9f\\x98\\x80\"\n",
+       .err = "interclasare: p:1:3: se astepta un numar, s-a gasit \"\\xf0\\x9f\\x98\\x80\"; c.txt "
+              "este incomplet, are doar un numar\n",
        .out = "1\n",
        .setup = make_fifo,
        .before =
