@@ -16,6 +16,28 @@ namespace {
 
 using text::is_space;
 
+// Where the screen's line stands, as far as the dialogue moved it: a prompt leaves it open, the
+// echo of a typed line end closes it, unless a prompt came after that echo (answers typed ahead
+// on one line are read after their line was echoed).
+struct Screen {
+  bool open = false;
+  bool prompt_after_echo = false;
+};
+
+Screen& screen() {
+  static Screen s;
+  return s;
+}
+
+// Shows a prompt, noting that it leaves the line open; `mid_line` when the input's line being
+// read was typed, and echoed, before it.
+void show_prompt(std::string_view prompt, bool mid_line) {
+  if (os::show(os::standard_output, prompt) != 0) throw system_error(standard_output_name, errno);
+  if (!os::is_terminal(os::standard_output)) return;
+  screen().open = true;
+  if (mid_line) screen().prompt_after_echo = true;
+}
+
 // Standard input a character at a time, as UTF-8 bytes: typed at a Windows console, or decoded
 // by text::Source, which reads no byte past the character asked for.
 class Answers {
@@ -37,6 +59,11 @@ class Answers {
     }
     c = buf_.at(pos_++);
     last_ = c;
+    if (terminal_) {
+      Screen& s = screen();
+      s.open = c != '\n' || s.prompt_after_echo;
+      if (c == '\n') s.prompt_after_echo = false;
+    }
     return 1;
   }
 
@@ -47,6 +74,7 @@ class Answers {
 
  private:
   bool console_ = os::typed_at_console();
+  bool terminal_ = os::is_terminal(os::standard_input);
   text::Source source_{os::standard_input, 4, true};
   std::array<char, text::utf8_room(4)> buf_{};
   std::size_t pos_ = 0;
@@ -116,11 +144,10 @@ int edited_word(std::string_view prompt, std::string& word) {
     const int read = editor::read_line(std::string(prompt).c_str(), e.line);
     e.pos = 0;
     prompted = true;
+    screen().open = read <= 0;  // Enter ended the line; Ctrl-D left it where it was
     if (read <= 0) return read;
   }
-  if (!prompted && os::show(os::standard_output, prompt) != 0) {
-    throw system_error(standard_output_name, errno);
-  }
+  if (!prompted) show_prompt(prompt, true);
   while (e.pos < e.line.size() && !is_space(e.line[e.pos]) && word.size() <= os::answer_max) {
     word += e.line[e.pos++];
   }
@@ -142,9 +169,7 @@ os::Name ask(std::string_view prompt, const char* what) {
   if (edited().on) {
     read = edited_word(prompt, answer);
   } else {
-    if (os::show(os::standard_output, prompt) != 0) {
-      throw system_error(standard_output_name, errno);
-    }
+    show_prompt(prompt, answers().mid_line());
     read = read_word(answer);
   }
   if (read < 0) throw system_error(standard_input_name, errno);
@@ -162,6 +187,8 @@ void end_dialogue() {
   // The editor has taken the whole line already: its words left over are dropped with it.
   if (!edited().on) drop_rest_of_line();
 }
+
+bool line_left_open() { return screen().open; }
 
 void keep_window_open() {
   if (!os::window_is_ours()) return;

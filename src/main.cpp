@@ -68,7 +68,9 @@ int main(int argc, char** argv) {
   } catch (const std::bad_alloc&) {
     message = interclasare::out_of_memory();
   }
-  (void)os::show(os::standard_error, "interclasare: " + message + '\n');
+  // On a terminal the message begins a line of its own, not after a prompt or Ctrl-D.
+  const bool after = os::is_terminal(os::standard_error) && interclasare::line_left_open();
+  (void)os::show(os::standard_error, (after ? "\ninterclasare: " : "interclasare: ") + message + '\n');
   keep_window_open();
   return 1;
 }

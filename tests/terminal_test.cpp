@@ -116,7 +116,8 @@ struct TerminalRun {
 
 // `around` is the shell command that runs the program, which stands for "{}" in it.
 TerminalRun run_at_terminal(const fs::path& dir, const std::vector<Step>& steps,
-                            const std::string& lang, std::string around, const std::string& term) {
+                            const std::string& lang, std::string around, const std::string& term,
+                            bool errors_on_screen) {
   TerminalRun r;
   const Terminal tty;
   if (tty.slave < 0) return r;
@@ -124,7 +125,8 @@ TerminalRun run_at_terminal(const fs::path& dir, const std::vector<Step>& steps,
   tcgetattr(tty.slave, &before);
   const test::TempDir io;
   const std::string err = (io / "err").string();
-  const std::string command = around.replace(around.find("{}"), 2, program() + " 2> " + quote(err));
+  const std::string command = around.replace(
+      around.find("{}"), 2, program() + (errors_on_screen ? " 2>&1" : " 2> " + quote(err)));
   const pid_t child = fork();
   if (child == 0) {
     setsid();
@@ -217,6 +219,7 @@ struct EditRow {
   std::string lang = "C.UTF-8";      // the locale the program starts in
   std::string around = "exec {}";    // the shell command that runs it, at "{}"
   std::string term = "xterm";        // the terminal's type
+  bool errors_on_screen = false;     // standard error on the terminal too, not in `err`
 };
 
 std::vector<EditRow> edit_rows() {
@@ -287,6 +290,24 @@ std::vector<EditRow> edit_rows() {
        .status = 1,
        .err = "interclasare: /dev/stdin: este chiar fisierul de intrare /dev/tty, care nu poate fi "
               "citit de doua ori\n"},
+      // An error begins a line of its own: not after a prompt, nor after Ctrl-D.
+      {.what = "Ctrl-D on an empty line, the error on a line of its own",
+       .steps = {{prompts[0], "n.txt\r"}, {prompts[1], "\x04"}},
+       .status = 1,
+       .shows =
+           prompts[1] +
+           "^D\r\ninterclasare: intrarea standard: s-a terminat inainte de numele fisierului 2",
+       .errors_on_screen = true},
+      {.what = "answers on one line past the prompts, the error on a line of its own",
+       .steps = {{prompts[0], "n.txt lipsa.txt c.txt\r"}},
+       .status = 1,
+       .shows = prompts[2] + "\r\ninterclasare: lipsa.txt: nu exista",
+       .errors_on_screen = true},
+      {.what = "an error after Enter begins right on the next line",
+       .steps = {{prompts[0], "n.txt\r"}, {prompts[1], "lipsa.txt\r"}, {prompts[2], "c.txt\r"}},
+       .status = 1,
+       .shows = "c.txt\r\ninterclasare: lipsa.txt: nu exista",
+       .errors_on_screen = true},
       // A signal that was ignored at the start stays ignored, as for a background job.
       {.what = "Ctrl-C ignored from the start stays ignored",
        .steps = {{prompts[0], "n.txt\r"},
@@ -322,7 +343,8 @@ TEST_P(TerminalEditing, AnswersAreEditedAndTabCompletesFileNames) {
   test::write_file(dir / "b.txt", "2\n");
   fs::create_directory(dir / "dosar");
   test::write_file(dir / "dosar/x.txt", "4\n");
-  const TerminalRun r = run_at_terminal(dir.path(), row.steps, row.lang, row.around, row.term);
+  const TerminalRun r =
+      run_at_terminal(dir.path(), row.steps, row.lang, row.around, row.term, row.errors_on_screen);
   EXPECT_EQ(r.status, row.status) << testing::PrintToString(r.screen);
   EXPECT_EQ(r.err, row.err);
   EXPECT_TRUE(r.settings_kept) << "the terminal's settings changed";
