@@ -47,8 +47,10 @@ class Answers {
     if (ended_) return 0;  // a terminal would wait again after its end
     if (pos_ == size_) {
       std::size_t mark = 0;
+      // A regular file can be read ahead and given back; anything else, a byte at a time.
+      const std::size_t ask = regular_ && !source_.utf16() ? buf_.size() : 1;
       const std::ptrdiff_t n =
-          console_ ? os::read_console(buf_.data()) : source_.read(buf_.data(), 1, mark);
+          console_ ? os::read_console(buf_.data()) : source_.read(buf_.data(), ask, mark);
       if (n <= 0) {
         ended_ = n == 0;
         return static_cast<int>(n);
@@ -69,14 +71,32 @@ class Answers {
 
   [[nodiscard]] bool console() const { return console_; }
 
+  // Gives back to a regular file what was read ahead of the last character taken, so that the
+  // next program reads on from there.
+  void give_back() {
+    if (pos_ < size_ && os::offset(os::standard_input) >= 0) {
+      (void)os::seek_back(os::standard_input, size_ - pos_);
+    }
+    pos_ = size_;
+  }
+
+  Answers() = default;
+  Answers(const Answers&) = delete;
+  Answers& operator=(const Answers&) = delete;
+  ~Answers() { give_back(); }
+
   // Whether the last character read left a line unfinished.
   [[nodiscard]] bool mid_line() const { return last_ != '\n' && !ended_; }
 
  private:
   bool console_ = os::typed_at_console();
   bool terminal_ = os::is_terminal(os::standard_input);
+  bool regular_ = [] {
+    os::FileId id;
+    return os::identify(os::standard_input, id) == 0 && id.kind == os::FileId::Kind::regular;
+  }();
   text::Source source_{os::standard_input, 4, true};
-  std::array<char, text::utf8_room(4)> buf_{};
+  std::array<char, 4096> buf_{};  // at least text::utf8_room(4), a character sparingly decoded
   std::size_t pos_ = 0;
   std::size_t size_ = 0;
   char last_ = '\n';
@@ -88,8 +108,12 @@ Answers& answers() {
   return in;
 }
 
+// More whitespace than this before a name is not a names file but an endless stream.
+constexpr std::size_t blank_max = std::size_t{64} * 1024;
+
 // Reads one word into `word`, taking the character that ends it and nothing after. It stops
-// early after a NUL or past os::answer_max bytes, which the caller refuses. Where double quotes
+// early after a NUL or past os::answer_max bytes, which the caller refuses, and returns -2
+// after blank_max whitespace characters with no word. Where double quotes
 // group blanks, a `"` opens or closes a stretch in which blanks belong to the name, and a line
 // end still ends it; `""` is then an empty word. 1 when a word was read, 0 at the end of the
 // input, -1 with errno.
@@ -97,7 +121,9 @@ int read_word(std::string& word) {
   Answers& in = answers();
   char c = 0;
   int r = 0;
+  std::size_t blanks = 0;
   while ((r = in.next(c)) == 1 && is_space(c)) {
+    if (++blanks > blank_max) return -2;
   }
   bool quoted = false;  // inside a stretch between double quotes
   bool any = false;     // a quote was met: even `""` is a word, if an empty one
@@ -172,6 +198,7 @@ os::Name ask(std::string_view prompt, const char* what) {
     show_prompt(prompt, answers().mid_line());
     read = read_word(answer);
   }
+  if (read == -2) throw too_many_blanks(what);
   if (read < 0) throw system_error(standard_input_name, errno);
   if (read == 0) throw ended_before(what);
   // The system would stop at the NUL and open some other file than the one typed.
@@ -185,7 +212,9 @@ os::Name ask(std::string_view prompt, const char* what) {
 
 void end_dialogue() {
   // The editor has taken the whole line already: its words left over are dropped with it.
-  if (!edited().on) drop_rest_of_line();
+  if (edited().on) return;
+  answers().give_back();
+  drop_rest_of_line();
 }
 
 bool line_left_open() { return screen().open; }

@@ -122,8 +122,10 @@ struct FileId {
 };
 int identify(int fd, FileId& id);
 
-// Where the next write to `fd` goes, or -1 where a file has no such place (a pipe).
+// Where the next read or write of `fd` goes, or -1 where a file has no such place (a pipe);
+// and the same place moved back by `bytes`.
 std::int64_t offset(int fd);
+std::int64_t seek_back(int fd, std::size_t bytes);
 
 // Shortens a regular file to `size` bytes; anything else (a pipe, a device) is left as it is.
 int cut(int fd, std::uint64_t size);

@@ -209,6 +209,10 @@ int identify(int fd, FileId& id) {
 
 std::int64_t offset(int fd) { return ::lseek(fd, 0, SEEK_CUR); }
 
+std::int64_t seek_back(int fd, std::size_t bytes) {
+  return ::lseek(fd, -static_cast<off_t>(bytes), SEEK_CUR);
+}
+
 int cut(int fd, std::uint64_t size) {
   struct stat st {};
   if (::fstat(fd, &st) != 0) return -1;

@@ -225,6 +225,10 @@ int identify(int fd, FileId& id) {
 
 std::int64_t offset(int fd) { return _lseeki64(fd, 0, SEEK_CUR); }
 
+std::int64_t seek_back(int fd, std::size_t bytes) {
+  return _lseeki64(fd, -static_cast<long long>(bytes), SEEK_CUR);
+}
+
 int cut(int fd, std::uint64_t size) {
   if (GetFileType(handle(fd)) != FILE_TYPE_DISK) return 0;
   const errno_t e = _chsize_s(fd, static_cast<long long>(size));

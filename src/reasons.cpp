@@ -89,6 +89,10 @@ Error holds_nul(const std::string& what) { return Error(what + ": contine un oct
 
 Error is_empty(const std::string& what) { return Error(what + ": este gol"); }
 
+Error too_many_blanks(const std::string& what) {
+  return Error(std::string(standard_input_name) + ": prea multe spatii inainte de " + what);
+}
+
 std::string not_a_number(const std::string& word) {
   return "se astepta un numar, s-a gasit \"" + word + '"';
 }
