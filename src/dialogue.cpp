@@ -146,10 +146,55 @@ int read_word(std::string& word) {
   return word.empty() && !any ? 0 : 1;
 }
 
+// At a terminal a name is a word as a shell reads it, so that a name with blanks can be typed
+// and a completed one is read back whole: a backslash takes the next character as it is, and
+// '...' or "..." keep what is between them (in "...", \" and \\ are a quote and a backslash);
+// a quote left open runs to the end of the line. From `line` at `pos`, at most os::answer_max
+// bytes and one more go into `word`; `quoted` tells that a quote was met (`''` is a word).
+void shell_word(std::string_view line, std::size_t& pos, std::string& word, bool& quoted) {
+  char open = '\0';  // the quote a stretch is inside, if any
+  for (; pos < line.size() && word.size() <= os::answer_max; ++pos) {
+    const char c = line[pos];
+    if (open == '\0' && is_space(c)) break;
+    if (c == open) {
+      open = '\0';
+    } else if (open == '\0' && (c == '\'' || c == '"')) {
+      open = c;
+      quoted = true;
+    } else if (c == '\\' && open != '\'' && pos + 1 < line.size() &&
+               (open == '\0' || line[pos + 1] == '"' || line[pos + 1] == '\\')) {
+      word += line[++pos];
+    } else {
+      word += c;
+    }
+  }
+}
+
+// A name as shell_word reads it back: a backslash before each blank, quote and backslash.
+std::string escaped(std::string_view name) {
+  std::string out;
+  for (const char c : name) {
+    if (is_space(c) || c == '\'' || c == '"' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out;
+}
+
+// What was typed of a name, as completion looks it up.
+std::string unescaped(std::string_view typed) {
+  std::string name;
+  bool quoted = false;
+  for (std::size_t pos = 0; pos < typed.size(); ++pos) {
+    shell_word(typed, pos, name, quoted);
+    if (pos < typed.size()) name += typed[pos];  // a blank the line editor took in the word
+  }
+  return name;
+}
+
 // The line last read with the editor and how far its words have answered.
 struct Edited {
   bool on = os::is_terminal(os::standard_input) && os::is_terminal(os::standard_output) &&
-            editor::start();
+            editor::start(escaped, unescaped);
   std::string line;
   std::size_t pos = 0;
 };
@@ -174,9 +219,8 @@ int edited_word(std::string_view prompt, std::string& word) {
     if (read <= 0) return read;
   }
   if (!prompted) show_prompt(prompt, true);
-  while (e.pos < e.line.size() && !is_space(e.line[e.pos]) && word.size() <= os::answer_max) {
-    word += e.line[e.pos++];
-  }
+  bool quoted = false;
+  shell_word(e.line, e.pos, word, quoted);
   return 1;
 }
 

@@ -6,6 +6,7 @@
 #include <dlfcn.h>
 #include <editline/readline.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include <clocale>
 #include <cstdlib>
@@ -41,16 +42,35 @@ bool find(void* library, const char* name, T& to) {
   return to != nullptr;
 }
 
-// File and folder names from the current folder; a folder that is the one match is completed
-// with its "/", ready for the names inside it, as a shell does.
+// The dialogue's way of writing names in a line.
+editor::Escape escape_name = nullptr;
+editor::Unescape unescape_name = nullptr;
+
+// File and folder names from the current folder, looked up as what was typed reads back, and
+// put in the line written so that it reads back as exactly that name; a folder that is the one
+// match is completed with its "/", ready for the names inside it, as a shell does.
 char** complete(const char* text, int /*start*/, int /*end*/) {
-  char** matches = libedit.completion_matches(text, libedit.filename_completion);
+  const std::string typed = unescape_name(text);
+  char** matches = libedit.completion_matches(typed.c_str(), libedit.filename_completion);
   // libedit puts the part common to all matches first, then the matches.
   const char* one =
       matches != nullptr && matches[1] != nullptr && matches[2] == nullptr ? matches[1] : nullptr;
   std::error_code ec;
   const bool folder = one != nullptr && std::filesystem::is_directory(one, ec);
   *libedit.append_character = folder ? int{'/'} : int{' '};
+  bool whole = true;  // every match written; else none is offered
+  for (char** match = matches; match != nullptr && *match != nullptr; ++match) {
+    char* copy = whole ? strdup(escape_name(*match).c_str()) : nullptr;
+    whole = copy != nullptr;
+    std::free(*match);  // NOLINT(*-no-malloc): the library's own allocation
+    *match = copy;
+    if (!whole) break;
+  }
+  if (!whole) {
+    for (char** match = matches; *match != nullptr; ++match) std::free(*match);  // NOLINT
+    std::free(static_cast<void*>(matches));  // NOLINT(*-no-malloc)
+    return nullptr;
+  }
   return matches;
 }
 
@@ -77,7 +97,9 @@ void settings_file_that_cannot_hang() {
 
 }  // namespace
 
-bool start() {
+bool start(Escape escape, Unescape unescape) {
+  escape_name = escape;
+  unescape_name = unescape;
   void* library = dlopen("libedit.so.2", RTLD_NOW | RTLD_LOCAL);
   if (library == nullptr || !find(library, "readline", libedit.readline) ||
       !find(library, "add_history", libedit.add_history) ||

@@ -3,7 +3,7 @@
 
 namespace interclasare::editor {
 
-bool start() { return false; }
+bool start(Escape /*escape*/, Unescape /*unescape*/) { return false; }
 
 int read_line(const char* /*prompt*/, std::string& /*line*/) { return 0; }
 

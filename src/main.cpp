@@ -70,7 +70,8 @@ int main(int argc, char** argv) {
   }
   // On a terminal the message begins a line of its own, not after a prompt or Ctrl-D.
   const bool after = os::is_terminal(os::standard_error) && interclasare::line_left_open();
-  (void)os::show(os::standard_error, (after ? "\ninterclasare: " : "interclasare: ") + message + '\n');
+  (void)os::show(os::standard_error,
+                 (after ? "\ninterclasare: " : "interclasare: ") + message + '\n');
   keep_window_open();
   return 1;
 }

@@ -232,6 +232,22 @@ std::vector<EditRow> edit_rows() {
       {.what = "Tab completes a folder with its /, then a name in it",
        .steps = {{prompts[0], "do\t\t\r"}, {prompts[1], "b.txt\r"}, {prompts[2], "c.txt\r"}},
        .out = "2\n4\n"},
+      // A completed name is written as the dialogue reads it back: whole, blanks and all.
+      {.what = "Tab completes a name with blanks, read back whole",
+       .steps = {{prompts[0], "fis\t b.txt c.txt\r"}},
+       .out = "2\n3\n"},
+      {.what = "Tab completes a folder with blanks, then a name in it",
+       .steps = {{prompts[0], "dir\ty\t b.txt c.txt\r"}},
+       .out = "1\n2\n"},
+      {.what = "Tab completes what was typed with a backslash before a blank",
+       .steps = {{prompts[0], "fisier\\ c\t b.txt c.txt\r"}},
+       .out = "2\n3\n"},
+      {.what = "a name with blanks typed between single quotes",
+       .steps = {{prompts[0], "'fisier cu spatiu.txt' b.txt c.txt\r"}},
+       .out = "2\n3\n"},
+      {.what = "a name with blanks typed with backslashes and double quotes",
+       .steps = {{prompts[0], "fisier\\ cu\\ spatiu.txt \"b\".txt c\\.txt\r"}},
+       .out = "2\n3\n"},
       // Names are UTF-8 whatever the locale says: in the C locale too, Backspace takes back a
       // Romanian letter whole.
       {.what = "a letter of two bytes taken back whole, in the C locale",
@@ -343,6 +359,9 @@ TEST_P(TerminalEditing, AnswersAreEditedAndTabCompletesFileNames) {
   test::write_file(dir / "b.txt", "2\n");
   fs::create_directory(dir / "dosar");
   test::write_file(dir / "dosar/x.txt", "4\n");
+  test::write_file(dir / "fisier cu spatiu.txt", "3\n");
+  fs::create_directory(dir / "dir cu spatiu");
+  test::write_file(dir / "dir cu spatiu/y.txt", "1\n");
   const TerminalRun r =
       run_at_terminal(dir.path(), row.steps, row.lang, row.around, row.term, row.errors_on_screen);
   EXPECT_EQ(r.status, row.status) << testing::PrintToString(r.screen);
