@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "invisible.hpp"
 #include "os.hpp"
 
 namespace interclasare {
@@ -16,13 +17,6 @@ constexpr std::size_t quoted = 20;
 std::string hex(unsigned char b) {
   static constexpr std::array<char, 17> digits{"0123456789abcdef"};
   return {'\\', 'x', digits.at(b >> 4U), digits.at(b & 0xfU)};
-}
-
-// Characters that show nothing or change the order or the lines of what follows them: the
-// Unicode format characters that steer text, and the line and paragraph separators.
-bool invisible(char32_t cp) {
-  return (cp >= 0x200b && cp <= 0x200f) || (cp >= 0x2028 && cp <= 0x202e) ||
-         (cp >= 0x2060 && cp <= 0x2064) || (cp >= 0x2066 && cp <= 0x2069) || cp == 0xfeff;
 }
 
 // The length of the UTF-8 sequence at the start of `s` if it is valid (as the standard defines
@@ -43,7 +37,7 @@ std::size_t shown_as_is(std::string_view s) {
   }
   static constexpr std::array<char32_t, 5> least{0, 0, 0x80, 0x800, 0x10000};
   const bool valid = cp >= least.at(size) && cp <= 0x10ffff && (cp < 0xd800 || cp > 0xdfff);
-  return valid && cp >= 0xa0 && !invisible(cp) ? size : 0;
+  return valid && !invisible(cp) ? size : 0;
 }
 
 }  // namespace

@@ -37,13 +37,9 @@ struct NameRow {
 
 std::vector<NameRow> name_rows() {
   return {
-      // Letters of any language, and a visible space that is not ASCII, stay as typed.
+      // Letters of any language stay as typed.
       {"lips\xc4\x83", "lips\xc4\x83"},
       {"\xe0\xa4\x85.txt", "\xe0\xa4\x85.txt"},
-      {"a\xc2\xa0"
-       "b",
-       "a\xc2\xa0"
-       "b"},
       {"\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80"},
       // Not UTF-8 as the standard defines it: each byte escaped.
       {"\xf9\x80\x80\x80", "\\xf9\\x80\\x80\\x80"},
@@ -65,7 +61,7 @@ std::vector<NameRow> name_rows() {
       // The edges of each range of invisible characters: outside as typed, inside escaped.
       {"a\xe2\x80\x8a"
        "z",
-       "a\xe2\x80\x8a"
+       "a\\xe2\\x80\\x8a"
        "z"},  // U+200A
       {"a\xe2\x80\x8b"
        "z",
@@ -93,11 +89,11 @@ std::vector<NameRow> name_rows() {
        "z"},  // U+202E
       {"a\xe2\x80\xaf"
        "z",
-       "a\xe2\x80\xaf"
+       "a\\xe2\\x80\\xaf"
        "z"},  // U+202F
       {"a\xe2\x81\x9f"
        "z",
-       "a\xe2\x81\x9f"
+       "a\\xe2\\x81\\x9f"
        "z"},  // U+205F
       {"a\xe2\x81\xa0"
        "z",
@@ -109,7 +105,7 @@ std::vector<NameRow> name_rows() {
        "z"},  // U+2064
       {"a\xe2\x81\xa5"
        "z",
-       "a\xe2\x81\xa5"
+       "a\\xe2\\x81\\xa5"
        "z"},  // U+2065
       {"a\xe2\x81\xa6"
        "z",
@@ -121,7 +117,7 @@ std::vector<NameRow> name_rows() {
        "z"},  // U+2069
       {"a\xe2\x81\xaa"
        "z",
-       "a\xe2\x81\xaa"
+       "a\\xe2\\x81\\xaa"
        "z"},  // U+206A
       {"a\xef\xbb\xbe"
        "z",
@@ -135,6 +131,88 @@ std::vector<NameRow> name_rows() {
        "z",
        "a\xef\xbc\x80"
        "z"},  // U+FF00
+      // From Unicode's data: blanks, invisible and direction-changing characters escaped; the
+      // character after a range as typed.
+      {"a\xc2\xa0"
+       "z",
+       "a\\xc2\\xa0"
+       "z"},  // U+00A0
+      {"a\xd8\x9c"
+       "z",
+       "a\\xd8\\x9c"
+       "z"},  // U+061C
+      {"a\xe1\xa0\x8e"
+       "z",
+       "a\\xe1\\xa0\\x8e"
+       "z"},  // U+180E
+      {"a\xe2\xa0\x80"
+       "z",
+       "a\\xe2\\xa0\\x80"
+       "z"},  // U+2800
+      {"a\xe2\xa0\x81"
+       "z",
+       "a\xe2\xa0\x81"
+       "z"},  // U+2801
+      {"a\xe3\x80\x80"
+       "z",
+       "a\\xe3\\x80\\x80"
+       "z"},  // U+3000
+      {"a\xe3\x85\xa4"
+       "z",
+       "a\\xe3\\x85\\xa4"
+       "z"},  // U+3164
+      {"a\xe1\x85\x9f"
+       "z",
+       "a\\xe1\\x85\\x9f"
+       "z"},  // U+115F
+      {"a\xe1\x85\xa0"
+       "z",
+       "a\\xe1\\x85\\xa0"
+       "z"},  // U+1160
+      {"a\xcd\x8f"
+       "z",
+       "a\\xcd\\x8f"
+       "z"},  // U+034F
+      {"a\xef\xb8\x80"
+       "z",
+       "a\\xef\\xb8\\x80"
+       "z"},  // U+FE00
+      {"a\xef\xb8\x8f"
+       "z",
+       "a\\xef\\xb8\\x8f"
+       "z"},  // U+FE0F
+      {"a\xef\xb8\x90"
+       "z",
+       "a\xef\xb8\x90"
+       "z"},  // U+FE10
+      {"a\xef\xbf\xb9"
+       "z",
+       "a\\xef\\xbf\\xb9"
+       "z"},  // U+FFF9
+      {"a\xef\xbf\xbb"
+       "z",
+       "a\\xef\\xbf\\xbb"
+       "z"},  // U+FFFB
+      {"a\xef\xbf\xbc"
+       "z",
+       "a\xef\xbf\xbc"
+       "z"},  // U+FFFC
+      {"a\xf3\xa0\x80\x81"
+       "z",
+       "a\\xf3\\xa0\\x80\\x81"
+       "z"},  // U+E0001
+      {"a\xf3\xa0\x81\xbf"
+       "z",
+       "a\\xf3\\xa0\\x81\\xbf"
+       "z"},  // U+E007F
+      {"a\xf0\x9d\x85\xba"
+       "z",
+       "a\\xf0\\x9d\\x85\\xba"
+       "z"},  // U+1D17A
+      {"a\xf0\x9d\x85\xbb"
+       "z",
+       "a\xf0\x9d\x85\xbb"
+       "z"},  // U+1D17B
       // The edges of the lead bytes and of printable ASCII.
       {"\xf4\x80\x80\x80", "\xf4\x80\x80\x80"},
       {"a!~b", "a!~b"},
