@@ -2,6 +2,7 @@
 // terminal's line, the editor's lines), with no stream buffers and nothing read ahead.
 #include "dialogue.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <string>
@@ -70,6 +71,8 @@ class Answers {
   }
 
   [[nodiscard]] bool console() const { return console_; }
+  // Whether the names came as UTF-16, whose bytes that are no character come marked.
+  [[nodiscard]] bool utf16() const { return !console_ && source_.utf16(); }
 
   // Gives back to a regular file what was read ahead of the last character taken, so that the
   // next program reads on from there.
@@ -245,6 +248,12 @@ os::Name ask(std::string_view prompt, const char* what) {
   if (read == -2) throw too_many_blanks(what);
   if (read < 0) throw system_error(standard_input_name, errno);
   if (read == 0) throw ended_before(what);
+  // Half a character is no name: refused rather than made into some other name.
+  if (!edited().on && answers().utf16() &&
+      std::any_of(answer.begin(), answer.end(),
+                  [](char c) { return static_cast<unsigned char>(c) >= text::raw_mark; })) {
+    throw not_utf16(what);
+  }
   // The system would stop at the NUL and open some other file than the one typed.
   if (answer.find('\0') != std::string::npos) throw holds_nul(what);
   if (answer.size() > os::answer_max) throw system_error(what, ENAMETOOLONG);

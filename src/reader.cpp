@@ -198,8 +198,8 @@ bool Reader::next_slow(Number& nr) {
   if (bad == Fault::none && value > (sign == '-' ? 2147483648U : 2147483647U)) {
     bad = Fault::out_of_range;
   }
-  if (bad == Fault::not_a_number) fail_at(at, not_a_number(shown_word(word)));
-  if (bad == Fault::out_of_range) fail_at(at, out_of_range(shown_word(word)));
+  if (bad == Fault::not_a_number) fail_at(at, not_a_number(shown_word(word, text_.utf16())));
+  if (bad == Fault::out_of_range) fail_at(at, out_of_range(shown_word(word, text_.utf16())));
   const auto v = static_cast<std::int32_t>(sign == '-' ? -static_cast<std::int64_t>(value)
                                                        : static_cast<std::int64_t>(value));
   if (v < last_) unsorted(at, v);

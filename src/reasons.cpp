@@ -89,6 +89,10 @@ Error holds_nul(const std::string& what) { return Error(what + ": contine un oct
 
 Error is_empty(const std::string& what) { return Error(what + ": este gol"); }
 
+Error not_utf16(const std::string& what) {
+  return Error(what + ": contine octeti care nu sunt text UTF-16");
+}
+
 Error too_many_blanks(const std::string& what) {
   return Error(std::string(standard_input_name) + ": prea multe spatii inainte de " + what);
 }

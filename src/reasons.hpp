@@ -32,6 +32,7 @@ Error ended_before(const std::string& what);
 Error holds_nul(const std::string& what);
 Error is_empty(const std::string& what);
 Error too_many_blanks(const std::string& what);
+Error not_utf16(const std::string& what);
 
 // The number files: the reason after "NAME:LINE:COL: ", with the word quoted as shown.
 std::string not_a_number(const std::string& word);

@@ -6,6 +6,7 @@
 
 #include "invisible.hpp"
 #include "os.hpp"
+#include "text.hpp"
 
 namespace interclasare {
 
@@ -42,17 +43,24 @@ std::size_t shown_as_is(std::string_view s) {
 
 }  // namespace
 
-std::string shown_word(const std::string& word) {
-  const bool cut = word.size() > quoted;
+std::string shown_word(const std::string& word, bool decoded) {
+  const std::string_view first = std::string_view(word).substr(0, quoted);
   std::string out;
-  for (const char c : std::string_view(word).substr(0, quoted)) {
-    if (c > ' ' && c < 0x7f && c != '\\') {
-      out += c;
+  std::size_t i = 0;
+  for (; i < first.size(); ++i) {
+    const auto b = static_cast<unsigned char>(first[i]);
+    if (decoded && b >= text::raw_mark) {
+      if (i + 3 > first.size()) break;  // a byte only in part within the quote
+      out += hex(static_cast<unsigned char>((b & 7U) << 6U | (first[i + 1] & 7U) << 3U |
+                                            (first[i + 2] & 7U)));
+      i += 2;
+    } else if (b > ' ' && b < 0x7f && b != '\\') {
+      out += first[i];
     } else {
-      out += hex(static_cast<unsigned char>(c));
+      out += hex(b);
     }
   }
-  return cut ? out + "..." : out;
+  return i < word.size() ? out + "..." : out;
 }
 
 std::string shown_name(const std::string& name) {

@@ -12,7 +12,8 @@ namespace interclasare {
 std::string shown_name(const std::string& name);
 
 // A word of a number file as its error quotes it: its first bytes, printable ASCII as is and
-// the rest as \xHH, with "..." when it was cut.
-std::string shown_word(const std::string& word);
+// the rest as \xHH, with "..." when it was cut. In text decoded from UTF-16 (`decoded`), a byte
+// that was no character shows as the byte the file holds.
+std::string shown_word(const std::string& word, bool decoded);
 
 }  // namespace interclasare

@@ -15,7 +15,15 @@ namespace {
 // The byte order marks: UTF-8, UTF-16 little-endian, UTF-16 big-endian.
 constexpr std::array<std::string_view, 3> marks = {"\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"};
 
-constexpr char32_t replacement = 0xfffd;
+// A byte of UTF-16 that is no character (half a surrogate pair, an odd last byte) as three
+// bytes F8..FF, which UTF-8 never holds: the word it is in is then no number, and its quote can
+// show the byte the file holds, not a character it does not.
+char* put_raw(char* out, unsigned char b) {
+  *out++ = static_cast<char>(raw_mark | b >> 6U);
+  *out++ = static_cast<char>(raw_mark | (b >> 3U & 7U));
+  *out++ = static_cast<char>(raw_mark | (b & 7U));
+  return out;
+}
 
 // Writes `c` in UTF-8 at `out` and returns the end.
 char* put_utf8(char* out, char32_t c) {
@@ -102,17 +110,18 @@ std::ptrdiff_t Source::decode(char* to) {
         if (low >= 0xdc00 && low <= 0xdfff) {
           c = 0x10000 + ((c - 0xd800) << 10U) + (low - 0xdc00);
           used = 4;
-        } else {
-          c = replacement;
         }
-      } else if (c >= 0xdc00 && c <= 0xdfff) {
-        c = replacement;
       }
-      out = put_utf8(out, c);
+      if (used == 2 && c >= 0xd800 && c <= 0xdfff) {
+        out = put_raw(out, static_cast<unsigned char>(raw_[i]));
+        out = put_raw(out, static_cast<unsigned char>(raw_[i + 1]));
+      } else {
+        out = put_utf8(out, c);
+      }
       i += used;
     }
     if (raw_end_ && i < carry_) {
-      out = put_utf8(out, replacement);
+      out = put_raw(out, static_cast<unsigned char>(raw_[i]));
       i = carry_;
     }
     carry_ -= i;

@@ -11,14 +11,18 @@ constexpr bool is_space(char c) {
   return c == ' ' || static_cast<unsigned char>(c - '\t') <= '\r' - '\t';
 }
 
-// The most bytes that `raw` bytes of UTF-16 decode to: three for each unit, and three for an
-// odd byte at the end.
-constexpr std::size_t utf8_room(std::size_t raw) { return raw / 2 * 3 + 3; }
+// The most bytes that `raw` bytes of UTF-16 decode to: three for each byte that is no
+// character, and three for an odd byte at the end.
+constexpr std::size_t utf8_room(std::size_t raw) { return 3 * raw + 3; }
+
+// In text decoded from UTF-16, a byte that is no character is three bytes from raw_mark up:
+// raw_mark | b >> 6, raw_mark | (b >> 3 & 7), raw_mark | (b & 7).
+constexpr unsigned char raw_mark = 0xf8;
 
 // Text read from one descriptor, as UTF-8: bytes as they are, or UTF-16 (little- or big-endian)
 // after its byte order mark, decoded. A UTF-8 byte order mark is handed over, for the caller to
-// skip, so that positions can count from after it. An unpaired surrogate or an odd last byte
-// becomes U+FFFD. Nothing is read ahead of what is asked for but the first bytes, which are read
+// skip, so that positions can count from after it. The bytes of an unpaired surrogate, or an
+// odd last byte, come through marked (raw_mark). Nothing is read ahead of what is asked for but the first bytes, which are read
 // until they cannot begin a mark (a pipe may hand them over one by one).
 class Source {
  public:

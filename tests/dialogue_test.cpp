@@ -37,6 +37,20 @@ std::vector<Case> rows() {
        .files = {{"a.txt", "1\n"}, {long_name, "2\n"}},
        .input = "a.txt " + long_name + " c.txt\n",
        .out = "1\n2\n"},
+      // Half a UTF-16 character is no part of a name: never made into another character.
+      {.what = "a names file in UTF-16 that ends with an odd byte",
+       .files = abc,
+       .input = test::utf16le("a.txt b.txt c.txt") + std::string(1, 'x'),
+       .status = 1,
+       .err = "interclasare: numele fisierului interclasat: contine octeti care nu sunt text "
+              "UTF-16\n"},
+      {.what = "a names file in UTF-16 with half a surrogate pair in a name",
+       .files = abc,
+       .input = test::utf16le("a") + std::string("\x00\xd8", 2) +
+                test::utf16le(".txt b.txt c.txt\n").substr(2),
+       .status = 1,
+       .err = "interclasare: numele fisierului 1: contine octeti care nu sunt text UTF-16\n",
+       .prompts = 1},
       {.what = "a NUL byte in a name",
        .files = abc,
        .input = std::string("a.txt\0x b.txt c.txt\n", 20),

@@ -27,26 +27,51 @@ inline bool is_space(char c) {
 
 inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-// At most `limit` bytes, printable ASCII as is and the rest as \xHH, "..." when cut.
-inline std::string shown(std::string_view bytes, std::size_t limit) {
+// At most `limit` bytes, printable ASCII as is and the rest as \xHH, "..." when cut. In text
+// from UTF-16 (`utf16`), three bytes F8..FF are the one byte of the file they carry, shown only
+// when all three are within the limit.
+inline std::string shown(std::string_view bytes, std::size_t limit, bool utf16) {
   std::string out;
-  for (const char c : bytes.substr(0, limit)) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b > 0x20 && b < 0x7f && c != '\\') {
-      out += c;
+  const auto hex = [&](unsigned char b) {
+    std::array<char, 5> text{};
+    (void)std::snprintf(text.data(), text.size(), "\\x%02x", b);
+    out += text.data();
+  };
+  const std::string_view first = bytes.substr(0, limit);
+  std::size_t i = 0;
+  for (; i < first.size(); ++i) {
+    const auto b = static_cast<unsigned char>(first[i]);
+    if (utf16 && b >= 0xf8) {
+      if (i + 3 > first.size()) break;
+      hex(static_cast<unsigned char>((b & 7U) * 64 +
+                                     (static_cast<unsigned char>(first[i + 1]) & 7U) * 8 +
+                                     (static_cast<unsigned char>(first[i + 2]) & 7U)));
+      i += 2;
+    } else if (b > 0x20 && b < 0x7f && b != '\\') {
+      out += first[i];
     } else {
-      std::array<char, 5> hex{};
-      (void)std::snprintf(hex.data(), hex.size(), "\\x%02x", b);
-      out += hex.data();
+      hex(b);
     }
   }
-  return bytes.size() > limit ? out + "..." : out;
+  return i < bytes.size() ? out + "..." : out;
 }
 
-// UTF-16 after its byte order mark, as UTF-8: a surrogate without its pair, or an odd last
-// byte, becomes U+FFFD.
+// UTF-16 after its byte order mark, as UTF-8: each byte of a surrogate without its pair, and
+// an odd last byte, as three bytes F8..FF that carry it.
 inline std::string from_utf16(std::string_view s, bool little) {
-  std::vector<char32_t> chars;
+  std::string out;
+  const auto raw = [&](char b) {
+    const unsigned v = static_cast<unsigned char>(b);
+    for (const unsigned part : {v >> 6U, (v >> 3U) & 7U, v & 7U}) {
+      out += static_cast<char>(0xf8 | part);
+    }
+  };
+  const auto put = [&](char32_t c) {
+    const int extra = c < 0x80 ? 0 : c < 0x800 ? 1 : c < 0x10000 ? 2 : 3;
+    static constexpr std::array<unsigned, 4> lead = {0x00, 0xc0, 0xe0, 0xf0};
+    out += static_cast<char>(lead.at(extra) | c >> (6 * extra));
+    for (int k = extra - 1; k >= 0; --k) out += static_cast<char>(0x80 | ((c >> (6 * k)) & 0x3f));
+  };
   const auto unit = [&](std::size_t i) -> char32_t {
     const auto lo = static_cast<unsigned char>(s[little ? i : i + 1]);
     const auto hi = static_cast<unsigned char>(s[little ? i + 1 : i]);
@@ -57,20 +82,16 @@ inline std::string from_utf16(std::string_view s, bool little) {
     const char32_t u = unit(i);
     if (u >= 0xd800 && u < 0xdc00 && i + 3 < s.size() && unit(i + 2) >= 0xdc00 &&
         unit(i + 2) < 0xe000) {
-      chars.push_back(0x10000 + (u - 0xd800) * 0x400 + (unit(i + 2) - 0xdc00));
+      put(0x10000 + (u - 0xd800) * 0x400 + (unit(i + 2) - 0xdc00));
       i += 2;
+    } else if (u >= 0xd800 && u < 0xe000) {
+      raw(s[i]);
+      raw(s[i + 1]);
     } else {
-      chars.push_back(u >= 0xd800 && u < 0xe000 ? 0xfffd : u);
+      put(u);
     }
   }
-  if (i < s.size()) chars.push_back(0xfffd);
-  std::string out;
-  for (const char32_t c : chars) {
-    const int extra = c < 0x80 ? 0 : c < 0x800 ? 1 : c < 0x10000 ? 2 : 3;
-    static constexpr std::array<unsigned, 4> lead = {0x00, 0xc0, 0xe0, 0xf0};
-    out += static_cast<char>(lead.at(extra) | c >> (6 * extra));
-    for (int k = extra - 1; k >= 0; --k) out += static_cast<char>(0x80 | ((c >> (6 * k)) & 0x3f));
-  }
+  if (i < s.size()) raw(s[i]);
   return out;
 }
 
@@ -80,7 +101,8 @@ inline Parsed parse(std::string_view s) {
   std::size_t line = 1;
   std::size_t line_start = 0;
   std::string decoded;
-  if (s.starts_with("\xFF\xFE") || s.starts_with("\xFE\xFF")) {
+  const bool utf16 = s.starts_with("\xFF\xFE") || s.starts_with("\xFE\xFF");
+  if (utf16) {
     decoded = from_utf16(s.substr(2), s[0] == '\xFF');
     s = decoded;
   } else if (s.starts_with("\xEF\xBB\xBF")) {
@@ -101,9 +123,9 @@ inline Parsed parse(std::string_view s) {
     const std::string where =
         ':' + std::to_string(line) + ':' + std::to_string(i - line_start + 1) + ": ";
     const std::string not_a_number =
-        where + "se astepta un numar, s-a gasit \"" + shown(word, 20) + '"';
+        where + "se astepta un numar, s-a gasit \"" + shown(word, 20, utf16) + '"';
     const std::string out_of_range =
-        where + "numar in afara intervalului -2147483648..2147483647: " + shown(word, 20);
+        where + "numar in afara intervalului -2147483648..2147483647: " + shown(word, 20, utf16);
     const std::size_t sign = word[0] == '+' || word[0] == '-' ? 1 : 0;
     const std::string_view digits = word.substr(sign);
     const std::size_t first_bad =

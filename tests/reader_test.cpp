@@ -69,11 +69,9 @@ const std::vector<Case> cases = {
                               "5\0",
                               4),
      {},
-     ":1:1" + not_a_number + "\"\\xef\\xbf\\xbd5\""},
-    {utf16le("4 ") + std::string("\x00\xD8", 2),
-     {4},
-     ":1:3" + not_a_number + "\"\\xef\\xbf\\xbd\""},
-    {utf16be("4 5") + std::string(1, '\0'), {4}, ":1:3" + not_a_number + "\"5\\xef\\xbf\\xbd\""},
+     ":1:1" + not_a_number + "\"\\x00\\xdc5\""},
+    {utf16le("4 ") + std::string("\x00\xD8", 2), {4}, ":1:3" + not_a_number + "\"\\x00\\xd8\""},
+    {utf16be("4 5") + std::string(1, '\0'), {4}, ":1:3" + not_a_number + "\"5\\x00\""},
     {utf16le(""), {}, ""},
     // A block of characters three bytes long each, which decode to the most a block can hold.
     {utf16le("1 ") +
@@ -87,14 +85,12 @@ const std::vector<Case> cases = {
          "\"\\xe2\\x82\\xac\\xe2\\x82\\xac\\xe2\\x82\\xac\\xe2\\x82\\xac\\xe2\\x82\\xac\\xe2\\x82\\"
          "xac\\xe2\\x82...\""},
     // Surrogates: the last before them, the first after, and each kind without its pair (a low
-    // one alone, a high one before a high one, before a non-surrogate and at the end).
+    // one alone, a high one before a high one, before a non-surrogate and at the end), quoted as
+    // the bytes the file holds, never as a replacement character it does not.
     {"\xFF\xFE" + std::string("\xff\xd7\x00\xdc\x00\xdc\x00\xd8\x00\xe0\x00\xd8\xff\xdb", 14),
      {},
-     ":1:1" + not_a_number +
-         "\"\\xed\\x9f\\xbf\\xef\\xbf\\xbd\\xef\\xbf\\xbd\\xef\\xbf\\xbd\\xee\\x80\\x80\\xef\\xbf\\"
-         "xbd\\xef\\xbf"
-         "...\""},
-    {"\xFF\xFE" + std::string("\xff\xdf", 2), {}, ":1:1" + not_a_number + "\"\\xef\\xbf\\xbd\""},
+     ":1:1" + not_a_number + "\"\\xed\\x9f\\xbf\\x00\\xdc\\x00\\xdc\\x00...\""},
+    {"\xFF\xFE" + std::string("\xff\xdf", 2), {}, ":1:1" + not_a_number + "\"\\xff\\xdf\""},
     // A pair, then more of its word than one read of the smallest blocks holds.
     {"\xFF\xFE" + std::string("\x3d\xd8\x00\xde", 4) + utf16le("AAAA").substr(2),
      {},
@@ -108,7 +104,7 @@ const std::vector<Case> cases = {
      ":1:1" + not_a_number +
          "\"\\x7f\\xc2\\x80\\xdf\\xbf\\xe0\\xa0\\x80\\xef\\xbf\\xbf\\xf0\\x90\\x80\\x80\\xf4\\x8f\\"
          "xbf\\xbf\""},
-    {"\xFF\xFE" + bom, {}, ":1:1" + not_a_number + "\"\\xeb\\xaf\\xaf\\xef\\xbf\\xbd\""},
+    {"\xFF\xFE" + bom, {}, ":1:1" + not_a_number + "\"\\xeb\\xaf\\xaf\\xbf\""},
     {bom + "5\n6", {5, 6}, ""},
     {bom, {}, ""},
     // A word that is not a number as a whole: refused at its first byte, quoted as written.
