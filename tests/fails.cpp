@@ -1,11 +1,12 @@
 // A preloaded library that makes system calls fail for a named file, as a failing disk or file
 // system would. INTERCLASARE_FAIL holds rules "CALL NAME N ERRNO", separated by ";": the Nth
-// CALL (read, write, ftruncate or close) on a file whose path ends in NAME fails with ERRNO. A
-// close fails after really closing; a write with ERRNO 0 takes only its first byte instead.
-// It defines read itself, which the fortified headers would define inline.
+// CALL (read, write, ftruncate, fstat or close) on a file whose path ends in NAME fails with ERRNO.
+// A close fails after really closing; a write with ERRNO 0 takes only its first byte instead. It
+// defines read itself, which the fortified headers would define inline.
 #undef _FORTIFY_SOURCE
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -90,6 +91,15 @@ extern "C" int ftruncate(int fd, off_t length) {
     return -1;
   }
   return call(fd, length);
+}
+
+extern "C" int fstat(int fd, struct stat* st) {
+  static const auto call = real<int (*)(int, struct stat*)>("fstat");
+  if (const Rule* rule = due("fstat", fd)) {
+    errno = rule->error;
+    return -1;
+  }
+  return call(fd, st);
 }
 
 extern "C" int close(int fd) {

@@ -91,6 +91,11 @@ const std::vector<Case> cases = {
      {},
      ":1:1" + not_a_number + "\"\\xed\\x9f\\xbf\\x00\\xdc\\x00\\xdc\\x00...\""},
     {"\xFF\xFE" + std::string("\xff\xdf", 2), {}, ":1:1" + not_a_number + "\"\\xff\\xdf\""},
+    // A pair split between the first two reads of the default block: the first read takes
+    // 43 690 bytes, the mark and 21 844 units, the last of them the pair's first half.
+    {utf16le("1 " + std::string(21841, ' ') + "\xf0\x9f\x98\x80"),
+     {1},
+     ":1:21844" + not_a_number + "\"\\xf0\\x9f\\x98\\x80\""},
     // A pair, then more of its word than one read of the smallest blocks holds.
     {"\xFF\xFE" + std::string("\x3d\xd8\x00\xde", 4) + utf16le("AAAA").substr(2),
      {},
