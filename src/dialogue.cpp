@@ -98,7 +98,7 @@ class Answers {
     os::FileId id;
     return os::identify(os::standard_input, id) == 0 && id.kind == os::FileId::Kind::regular;
   }();
-  text::Source source_{os::standard_input, 4, true};
+  text::Source source_{os::standard_input, 4, text::Source::Use::names};
   std::array<char, 4096> buf_{};  // at least text::utf8_room(4), a character sparingly decoded
   std::size_t pos_ = 0;
   std::size_t size_ = 0;
@@ -249,9 +249,9 @@ os::Name ask(std::string_view prompt, const char* what) {
   if (read < 0) throw system_error(standard_input_name, errno);
   if (read == 0) throw ended_before(what);
   // Half a character is no name: refused rather than made into some other name.
-  if (!edited().on && answers().utf16() &&
-      std::any_of(answer.begin(), answer.end(),
-                  [](char c) { return static_cast<unsigned char>(c) >= text::raw_mark; })) {
+  if (!edited().on && answers().utf16() && std::any_of(answer.begin(), answer.end(), [](char c) {
+        return static_cast<unsigned char>(c) >= text::raw_mark;
+      })) {
     throw not_utf16(what);
   }
   // The system would stop at the NUL and open some other file than the one typed.

@@ -36,22 +36,22 @@ bool written_comes_back(Kind k) { return k != Kind::character && k != Kind::term
 
 }  // namespace
 
-void refuse_one_stream_twice(const Opened& f1, const Opened& f2) {
-  const os::FileId a = identify(f1);
-  const os::FileId b = identify(f2);
-  if (!readable_twice(a.kind) && same(a, b)) throw read_twice(f2.name, f1.name);
+Identities::Identities(const Opened& f1, const Opened& f2)
+    : id1_(identify(f1)), id2_(identify(f2)), name1_(f1.name), name2_(f2.name) {
+  if (!readable_twice(id1_.kind) && same(id1_, id2_)) throw read_twice(f2.name, f1.name);
+  // Read now, so that a failure leaves no output behind.
+  if (os::identify(os::standard_input, names_) != 0) {
+    throw system_error(standard_input_name, errno);
+  }
 }
 
-void refuse_output_that_is_read(const Opened& f3, const Opened& f1, const Opened& f2) {
+void Identities::refuse_as_output(const Opened& f3) const {
   const os::FileId out = identify(f3);
   if (!written_comes_back(out.kind)) return;
-  for (const Opened* in : {&f1, &f2}) {
-    if (same(identify(*in), out)) throw is_an_input(f3.name, in->name);
-  }
+  if (same(id1_, out)) throw is_an_input(f3.name, name1_);
+  if (same(id2_, out)) throw is_an_input(f3.name, name2_);
   // The names came from standard input: a pipe or a file there is an input too.
-  os::FileId names;
-  if (os::identify(os::standard_input, names) != 0) throw system_error(f3.name, errno);
-  if (same(names, out)) throw is_standard_input(f3.name);
+  if (same(names_, out)) throw is_standard_input(f3.name);
 }
 
 }  // namespace interclasare

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "os.hpp"
+
 namespace interclasare {
 
 // An open file as the checks see it: its descriptor and its name as messages show it.
@@ -11,13 +13,24 @@ struct Opened {
   const std::string& name;
 };
 
-// Refuses two inputs that are one file which cannot be read twice from its start (a pipe, a
-// FIFO, a terminal), before either is read: its numbers would be split between the two by
-// timing.
-void refuse_one_stream_twice(const Opened& f1, const Opened& f2);
+// The identities of the two inputs and of the standard input the names came from, read once
+// they are open and before anything is read from them.
+class Identities {
+ public:
+  // Refuses two inputs that are one file which cannot be read twice from its start (a pipe, a
+  // FIFO, a terminal): its numbers would be split between the two by timing.
+  Identities(const Opened& f1, const Opened& f2);
 
-// Refuses an output that is one of the inputs or the standard input the names came from,
-// before it is emptied: writing it would destroy what is still to be read.
-void refuse_output_that_is_read(const Opened& f3, const Opened& f1, const Opened& f2);
+  // Refuses an output that is one of the inputs or standard input, before it is emptied:
+  // writing it would destroy what is still to be read.
+  void refuse_as_output(const Opened& f3) const;
+
+ private:
+  os::FileId id1_;
+  os::FileId id2_;
+  os::FileId names_;
+  std::string name1_;
+  std::string name2_;
+};
 
 }  // namespace interclasare

@@ -46,11 +46,13 @@ constexpr std::size_t name_max = 32767;
 constexpr std::size_t answer_max = 3 * name_max;  // UTF-8 takes at most 3 bytes a unit
 constexpr bool backslash_separates = true;
 constexpr bool quotes_group_blanks = true;
+constexpr bool ctrl_z_ends_text = true;  // as text mode reads a file
 #else
 constexpr std::size_t name_max = PATH_MAX - 1;
 constexpr std::size_t answer_max = name_max;
 constexpr bool backslash_separates = false;
 constexpr bool quotes_group_blanks = false;
+constexpr bool ctrl_z_ends_text = false;
 #endif
 
 // A name written in UTF-8 (fixed names, tests), and a name as UTF-8 for messages.

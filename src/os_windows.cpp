@@ -134,10 +134,15 @@ bool is_terminal(int fd) { return is_console(handle(fd)); }
 int show(int fd, std::string_view text) {
   if (const HANDLE h = handle(fd); is_console(h)) {
     const std::wstring wide = name(text);
-    DWORD n = 0;
-    if (WriteConsoleW(h, wide.data(), static_cast<DWORD>(wide.size()), &n, nullptr) == 0) {
-      errno = EIO;
-      return -1;
+    // The console may take a part at a time: the rest is written again.
+    for (std::size_t done = 0; done < wide.size();) {
+      DWORD n = 0;
+      const auto left = static_cast<DWORD>(wide.size() - done);
+      if (WriteConsoleW(h, wide.data() + done, left, &n, nullptr) == 0 || n == 0) {
+        errno = EIO;
+        return -1;
+      }
+      done += n;
     }
     return 0;
   }

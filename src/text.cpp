@@ -47,8 +47,8 @@ char* put_utf8(char* out, char32_t c) {
 
 }  // namespace
 
-Source::Source(int fd, std::size_t raw, bool sparing)
-    : fd_(fd), raw_size_(std::max<std::size_t>(raw, 4)), sparing_(sparing) {}
+Source::Source(int fd, std::size_t raw, Use use)
+    : fd_(fd), raw_size_(std::max<std::size_t>(raw, 4)), sparing_(use == Use::names) {}
 
 std::ptrdiff_t Source::read(char* to, std::size_t size, std::size_t& mark) {
   mark = 0;
@@ -56,7 +56,7 @@ std::ptrdiff_t Source::read(char* to, std::size_t size, std::size_t& mark) {
     case Encoding::unknown:
       return first(to, mark);
     case Encoding::utf8:
-      return os::read(fd_, to, size);
+      return bytes(to, size);
     default:
       return decode(to);
   }
@@ -71,13 +71,25 @@ std::ptrdiff_t Source::first(char* to, std::size_t& mark) {
       return got < m.size() && m.starts_with(std::string_view(to, got));
     });
   };
-  while (may_become_a_mark()) {
-    const std::ptrdiff_t n = os::read(fd_, to + got, sparing_ ? 1 : raw_size_ - got);
-    if (n < 0) return -1;  // the bytes looked at so far are not the text: the error is
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
+  const auto more = [&] {
+    const std::ptrdiff_t n = bytes(to + got, sparing_ ? 1 : raw_size_ - got);
+    if (n > 0) got += static_cast<std::size_t>(n);
+    return n;
+  };
+  std::ptrdiff_t n = 1;
+  while (may_become_a_mark() && (n = more()) > 0) {
   }
+  // Names written by cmd /u: UTF-16 without a mark, an ASCII character then its NUL.
+  if (sparing_ && got == 1 && to[0] > 0 && to[0] < 0x7f && n > 0) n = more();
+  if (n < 0) return -1;  // the bytes looked at so far are not the text: the error is
   const std::string_view begun(to, got);
+  if (sparing_ && got == 2 && to[0] > 0 && to[1] == '\0') {
+    encoding_ = Encoding::utf16le;
+    raw_.reset(new char[raw_size_]);  // NOLINT(*-avoid-c-arrays,*-make-unique)
+    carry_ = 2;
+    std::memcpy(raw_.get(), to, carry_);
+    return decode(to);
+  }
   if (begun.starts_with(marks[1]) || begun.starts_with(marks[2])) {
     encoding_ = begun.starts_with(marks[1]) ? Encoding::utf16le : Encoding::utf16be;
     raw_.reset(new char[raw_size_]);  // NOLINT(*-avoid-c-arrays,*-make-unique)
@@ -88,6 +100,18 @@ std::ptrdiff_t Source::first(char* to, std::size_t& mark) {
   encoding_ = Encoding::utf8;
   if (begun.starts_with(marks[0])) mark = marks[0].size();
   return static_cast<std::ptrdiff_t>(got);
+}
+
+// Bytes as they are, up to a Ctrl-Z where that ends a text file.
+std::ptrdiff_t Source::bytes(char* to, std::size_t size) {
+  if (ended_) return 0;
+  std::ptrdiff_t n = os::read(fd_, to, size);
+  if (os::ctrl_z_ends_text && n > 0) {
+    const char* end = std::find(to, to + n, '\x1a');
+    ended_ = end != to + n;
+    n = end - to;
+  }
+  return n;
 }
 
 // UTF-16 decoded to UTF-8 at `to`: at least one character, or 0 at the end.

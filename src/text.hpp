@@ -20,16 +20,21 @@ constexpr std::size_t utf8_room(std::size_t raw) { return 3 * raw + 3; }
 constexpr unsigned char raw_mark = 0xf8;
 
 // Text read from one descriptor, as UTF-8: bytes as they are, or UTF-16 (little- or big-endian)
-// after its byte order mark, decoded. A UTF-8 byte order mark is handed over, for the caller to
+// after its byte order mark, decoded. Where text files end at Ctrl-Z (Windows), a 0x1A byte of
+// UTF-8 text is its end. A UTF-8 byte order mark is handed over, for the caller to
 // skip, so that positions can count from after it. The bytes of an unpaired surrogate, or an
-// odd last byte, come through marked (raw_mark). Nothing is read ahead of what is asked for but the first bytes, which are read
-// until they cannot begin a mark (a pipe may hand them over one by one).
+// odd last byte, come through marked (raw_mark). Nothing is read ahead of what is asked for but the
+// first bytes, which are read until they cannot begin a mark (a pipe may hand them over one by
+// one).
 class Source {
  public:
-  // `raw` is the most bytes asked of one read of UTF-16, and of the first reads; when `sparing`,
-  // no byte is read past the character asked for (standard input, which the next program may
-  // read on).
-  Source(int fd, std::size_t raw, bool sparing = false);
+  // What is read: a number file, or names from standard input, which the next program may read
+  // on, so that no byte is read past the character asked for; and as cmd /u writes them, names
+  // may be UTF-16 without a mark, known by an ASCII character and a NUL.
+  enum class Use { numbers, names };
+
+  // `raw` is the most bytes asked of one read of UTF-16, and of the first reads.
+  Source(int fd, std::size_t raw, Use use = Use::numbers);
 
   // Reads at most `size` bytes of UTF-8 into `to`, which has room for max(size, utf8_room(raw))
   // bytes: how many, 0 at the end, -1 with errno. `mark` is set to the size of a UTF-8 byte
@@ -42,11 +47,13 @@ class Source {
   enum class Encoding { unknown, utf8, utf16le, utf16be };
 
   std::ptrdiff_t first(char* to, std::size_t& mark);
+  std::ptrdiff_t bytes(char* to, std::size_t size);
   std::ptrdiff_t decode(char* to);
 
   int fd_;
   std::size_t raw_size_;
   bool sparing_;
+  bool ended_ = false;  // a Ctrl-Z ended the text (Windows)
   Encoding encoding_ = Encoding::unknown;
   std::unique_ptr<char[]> raw_;  // NOLINT(*-avoid-c-arrays): UTF-16 as read, before decoding
   std::size_t carry_ = 0;        // bytes of raw_ not yet decoded

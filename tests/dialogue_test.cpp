@@ -37,6 +37,10 @@ std::vector<Case> rows() {
        .files = {{"a.txt", "1\n"}, {long_name, "2\n"}},
        .input = "a.txt " + long_name + " c.txt\n",
        .out = "1\n2\n"},
+      {.what = "a names file in UTF-16 without its mark, as cmd /u writes it",
+       .files = abc,
+       .input = test::utf16le("a.txt b.txt c.txt\r\n").substr(2),
+       .out = merged},
       // Half a UTF-16 character is no part of a name: never made into another character.
       {.what = "a names file in UTF-16 that ends with an odd byte",
        .files = abc,

@@ -65,6 +65,14 @@ std::vector<Case> rows() {
   std::string zeros;  // twenty NUL bytes as a quote shows them
   for (int i = 0; i < 20; ++i) zeros += "\\x00";
   const std::vector<Case> posix = {
+      // Ctrl-Z is a byte like any other here: a word with it is no number.
+      {.what = "a Ctrl-Z byte is a bad word, with its position",
+       .files = {{"a.txt", "1 2\n\x1a"}, {"b.txt", ""}},
+       .input = "a.txt b.txt c.txt\n",
+       .status = 1,
+       .err = "interclasare: a.txt:2:1: se astepta un numar, s-a gasit \"\\x1a\"; c.txt este "
+              "incomplet, are doar 2 numere\n",
+       .out = "1\n2\n"},
       {.what = "a first input that is a FIFO fed by another process",
        .files = {{"b.txt", "2\n4\n"}},
        .input = "p b.txt c.txt\n",
@@ -99,6 +107,22 @@ std::vector<Case> rows() {
                  "done; printf '3\\n'; } > p & "},
   };
   rows.insert(rows.end(), posix.begin(), posix.end());
+#else
+  // Ctrl-Z ends a text file on Windows, as `copy a+b c` leaves one and as CON ends.
+  const std::vector<Case> windows = {
+      {.what = "a Ctrl-Z ends a number file",
+       .files = {{"a.txt", "1 2 3\x1a"}, {"b.txt", "4\n"}},
+       .input = "a.txt b.txt c.txt\n",
+       .out = "1\n2\n3\n4\n"},
+      {.what = "what follows a Ctrl-Z is not read",
+       .files = {{"a.txt",
+                  "1\r\n2\r\n\x1a"
+                  "9 x"},
+                 {"b.txt", "\x1a"}},
+       .input = "a.txt b.txt c.txt\n",
+       .out = "1\n2\n"},
+  };
+  rows.insert(rows.end(), windows.begin(), windows.end());
 #endif
   return rows;
 }
