@@ -5,11 +5,10 @@
 
 #include <dlfcn.h>
 #include <editline/readline.h>
-#include <stdlib.h>
-#include <string.h>
 
 #include <clocale>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>

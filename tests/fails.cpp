@@ -93,13 +93,13 @@ extern "C" int ftruncate(int fd, off_t length) {
   return call(fd, length);
 }
 
-extern "C" int fstat(int fd, struct stat* st) {
+extern "C" int fstat(int fd, struct stat* buf) {
   static const auto call = real<int (*)(int, struct stat*)>("fstat");
   if (const Rule* rule = due("fstat", fd)) {
     errno = rule->error;
     return -1;
   }
-  return call(fd, st);
+  return call(fd, buf);
 }
 
 extern "C" int close(int fd) {
