@@ -1,5 +1,6 @@
 // The console dialogue: names from the characters of standard input (words, quotes, the
-// terminal's line, the editor's lines), with no stream buffers and nothing read ahead.
+// terminal's line, the editor's lines); nothing is read ahead but from a regular file, which gets
+// back what was not used.
 #include "dialogue.hpp"
 
 #include <algorithm>

@@ -48,7 +48,11 @@ char* put_utf8(char* out, char32_t c) {
 }  // namespace
 
 Source::Source(int fd, std::size_t raw, Use use)
-    : fd_(fd), raw_size_(std::max<std::size_t>(raw, 4)), sparing_(use == Use::names) {}
+    : fd_(fd),
+      raw_size_(std::max<std::size_t>(raw, 4)),
+      sparing_(use == Use::names),
+      // Names are read in binary: 0x1A is a byte of a name, which the system then refuses.
+      ctrl_z_ends_(os::ctrl_z_ends_text && use == Use::numbers) {}
 
 std::ptrdiff_t Source::read(char* to, std::size_t size, std::size_t& mark) {
   mark = 0;
@@ -106,7 +110,7 @@ std::ptrdiff_t Source::first(char* to, std::size_t& mark) {
 std::ptrdiff_t Source::bytes(char* to, std::size_t size) {
   if (ended_) return 0;
   std::ptrdiff_t n = os::read(fd_, to, size);
-  if (os::ctrl_z_ends_text && n > 0) {
+  if (ctrl_z_ends_ && n > 0) {
     const char* end = std::find(to, to + n, '\x1a');
     ended_ = end != to + n;
     n = end - to;

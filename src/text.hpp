@@ -53,7 +53,8 @@ class Source {
   int fd_;
   std::size_t raw_size_;
   bool sparing_;
-  bool ended_ = false;  // a Ctrl-Z ended the text (Windows)
+  bool ctrl_z_ends_;
+  bool ended_ = false;  // a Ctrl-Z ended the text
   Encoding encoding_ = Encoding::unknown;
   std::unique_ptr<char[]> raw_;  // NOLINT(*-avoid-c-arrays): UTF-16 as read, before decoding
   std::size_t carry_ = 0;        // bytes of raw_ not yet decoded

@@ -103,7 +103,8 @@ STATUS=0" "$shown"
   check "status, $lang" 1 "$status"
   check "input untouched, $lang" $'1\n3\n.' "$(content "$work/d/număr.txt")"
   check "screen, $lang" "Nume fisier 1: număr.txt b.txt număr.txt
-Nume fisier 2: Nume fisier interclasat: interclasare: număr.txt: este chiar fisierul de intrare număr.txt
+Nume fisier 2: Nume fisier interclasat:
+interclasare: număr.txt: este chiar fisierul de intrare număr.txt
 Apasati Enter pentru a inchide fereastra.
 STATUS=1" "$shown"
 done
