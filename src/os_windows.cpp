@@ -188,8 +188,30 @@ std::ptrdiff_t read(int fd, char* buf, std::size_t size) {
   return _read(fd, buf, static_cast<unsigned>(size));
 }
 
+// WriteFile rather than the C runtime's _write, which reports a write that failed part-way as
+// a failure with nothing written: the part written is counted, so that it can be taken back.
 std::ptrdiff_t write(int fd, const char* data, std::size_t size) {
-  return _write(fd, data, static_cast<unsigned>(size));
+  DWORD written = 0;
+  if (WriteFile(handle(fd), data, static_cast<DWORD>(size), &written, nullptr) != 0 ||
+      written != 0) {
+    return static_cast<std::ptrdiff_t>(written);
+  }
+  switch (GetLastError()) {
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      errno = ENOSPC;
+      break;
+    case ERROR_BROKEN_PIPE:
+    case ERROR_NO_DATA:
+      errno = EPIPE;
+      break;
+    case ERROR_ACCESS_DENIED:
+      errno = EACCES;
+      break;
+    default:
+      errno = EIO;
+  }
+  return -1;
 }
 
 int close(int fd) { return _close(fd); }

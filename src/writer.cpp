@@ -38,19 +38,19 @@ void Writer::write(Number& nr) {
   for (const char c : os::line_end) line[size++] = c;  // NOLINT(*-pointer-arithmetic)
   const std::ptrdiff_t n = os::write(file_.get(), line, size);
   if (n != static_cast<std::ptrdiff_t>(size)) finish(line, line + size, n);
-  whole_ += size;
   ++numbers_;
 }
 
 // After a short or failed write of [line, end) that wrote `n`: writes the rest, or takes back
-// the part of the line that was written and reports why. The bytes counted, not the file's
-// offset, tell where the whole lines end: a failed write may have left bytes it did not report.
+// the part of the line that was written and reports why. The file's offset, less that part, is
+// where its whole lines end.
 void Writer::finish(const char* line, const char* end, std::ptrdiff_t n) {
   const char* p = line;
   while (n > 0 && (p += n) != end) n = os::write(file_.get(), p, static_cast<std::size_t>(end - p));
   if (p == end) return;
   const int code = n == 0 ? EIO : errno;  // a write that takes nothing sets no errno
-  (void)os::cut(file_.get(), whole_);
+  const std::int64_t at = os::offset(file_.get());
+  if (at >= p - line) (void)os::cut(file_.get(), static_cast<std::uint64_t>(at - (p - line)));
   throw WriteError(system_error(name_, code).what());
 }
 

@@ -29,7 +29,6 @@ class Writer {
 
   std::string name_;  // as messages show it
   os::File file_;
-  std::uint64_t whole_ = 0;  // bytes of whole lines written
   std::uint64_t numbers_ = 0;
 };
 

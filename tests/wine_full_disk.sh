@@ -20,8 +20,8 @@ echo "a.txt b.txt full/c.txt" | wine "$exe" >out 2>err || status=$?
 
 failures=0
 [ "$status" = 1 ] || { echo "FAIL: status $status, expected 1"; failures=$((failures + 1)); }
-# Wine reports the short write as EINVAL where Windows says ENOSPC, so the reason is not checked.
-grep -q '^interclasare: full/c.txt: ' err || { echo "FAIL: error line: $(cat err)"; failures=$((failures + 1)); }
+grep -qx 'interclasare: full/c.txt: nu mai este spatiu pe dispozitiv.' err ||
+  { echo "FAIL: error line: $(cat err)"; failures=$((failures + 1)); }
 whole=$((65536 / 9 * 9))
 sed 's/$/\r/' a.txt >all
 expected=$(head -c "$whole" all | sha256sum)
