@@ -61,8 +61,8 @@ std::vector<Case> rows() {
        .err = "interclasare: ./p: este chiar fisierul de intrare p, care nu poate fi citit de doua "
               "ori\n",
        .setup = make_fifo,
-       // The writer stays, so that the second open does not wait for one.
-       .before = "{ printf '1\\n2\\n'; sleep 3; } > p & "},
+       // A writer that stays a while, in a process of its own that gives up.
+       .before = "timeout 10 sh -c \"{ printf '1\\n2\\n'; sleep 3; } > p\" & "},
       // Refused before any open waits: not for a writer that has gone, nor for one never there.
       {.what = "one FIFO with no writer at all as both inputs",
        .input = "p ./p c.txt\n",
@@ -76,7 +76,9 @@ std::vector<Case> rows() {
        .err = "interclasare: ./p: este chiar fisierul de intrare p, care nu poate fi citit de doua "
               "ori\n",
        .setup = make_fifo,
-       .before = "printf '1' > p & "},
+       // Its own process, which gives up: one left waiting to open the FIFO must not keep the
+       // test's output open.
+       .before = "timeout 10 sh -c 'printf 1 > p' & "},
       {.what = "a regular file as both inputs is read twice",
        .files = abc,
        .input = "a.txt ./a.txt c.txt\n",
@@ -107,7 +109,7 @@ std::vector<Case> rows() {
        .status = 1,
        .err = "interclasare: ./p: este chiar fisierul de intrare p\n",
        .setup = make_fifo,
-       .before = "printf '1\\n' > p & "},
+       .before = "timeout 10 sh -c \"printf '1\\n' > p\" & "},
       {.what = "the first input renamed and linked as the output while a FIFO input is awaited",
        .files = abc,
        .input = "a.txt p c.txt\n",

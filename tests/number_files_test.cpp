@@ -78,7 +78,7 @@ std::vector<Case> rows() {
        .input = "p b.txt c.txt\n",
        .out = "1\n2\n3\n4\n5\n",
        .setup = make_fifo,
-       .before = "printf '1 3\\n5' > p & "},
+       .before = "timeout 10 sh -c \"printf '1 3\\n5' > p\" & "},
       // Bounded work whatever arrives: an endless bad word or name fails at once.
       {.what = "/dev/zero as an input",
        .files = abc,
