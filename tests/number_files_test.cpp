@@ -9,6 +9,8 @@ namespace {
 using namespace end_to_end;  // NOLINT(google-build-using-namespace): the harness of these tables
 
 std::vector<Case> rows() {
+  std::string hundred;  // 1 to 100, a line each
+  for (int i = 1; i <= 100; ++i) hundred += std::to_string(i) + '\n';
   std::vector<Case> rows = {
       {.what = "an input sorted as text is refused at the first number out of order",
        .files = {{"a.txt", "1\n10\n2\n3\n"}, {"b.txt", "4\n5\n"}},
@@ -48,6 +50,13 @@ std::vector<Case> rows() {
        .err = "interclasare: a.txt:1:52: se astepta un numar, s-a gasit \"x\"; c.txt este "
               "incomplet, are doar 20 de numere\n",
        .out = "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n13\n14\n15\n16\n17\n18\n19\n20\n"},
+      {.what = "a hundred numbers before a bad word",
+       .files = {{"a.txt", hundred + "x"}, {"b.txt", ""}},
+       .input = "a.txt b.txt c.txt\n",
+       .status = 1,
+       .err = "interclasare: a.txt:101:1: se astepta un numar, s-a gasit \"x\"; c.txt este "
+              "incomplet, are doar 100 de numere\n",
+       .out = hundred},
       {.what = "a word that is a number only in part writes none of it",
        .files = {{"a.txt", "1 1-2 3"}, {"b.txt", "2"}},
        .input = "a.txt b.txt c.txt\n",
