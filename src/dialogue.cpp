@@ -72,8 +72,9 @@ class Answers {
   }
 
   [[nodiscard]] bool console() const { return console_; }
-  // Whether the names came as UTF-16, whose bytes that are no character come marked.
-  [[nodiscard]] bool utf16() const { return !console_ && source_.utf16(); }
+  // Whether the names came as UTF-16 (from a file or a console), whose units that are no
+  // character come marked.
+  [[nodiscard]] bool utf16() const { return console_ || source_.utf16(); }
 
   // Gives back to a regular file what was read ahead of the last character taken, so that the
   // next program reads on from there.
@@ -258,7 +259,10 @@ os::Name ask(std::string_view prompt, const char* what) {
   // The system would stop at the NUL and open some other file than the one typed.
   if (answer.find('\0') != std::string::npos) throw holds_nul(what);
   if (answer.size() > os::answer_max) throw system_error(what, ENAMETOOLONG);
-  os::Name name = os::name_of_answer(answer);
+  os::Name name;
+  if (const unsigned page = os::name_of_answer(answer, name); page != 0) {
+    throw not_in_code_page(what, page);
+  }
   if (name.size() > os::name_max) throw system_error(what, ENAMETOOLONG);
   if (name.empty()) throw is_empty(what);  // `""` on Windows
   return name;

@@ -59,9 +59,10 @@ constexpr bool ctrl_z_ends_text = false;
 Name name(std::string_view utf8);
 std::string display(const Name& name);
 
-// An answer's bytes as a name: as they are on POSIX; on Windows UTF-8 when they are valid
-// UTF-8, else in the ANSI code page.
-Name name_of_answer(const std::string& bytes);
+// An answer's bytes as a name in `name`: as they are on POSIX. On Windows UTF-8 when they are
+// valid UTF-8, else text in the console's code page where there is a console, else in the ANSI
+// one. 0, or the code page whose text the bytes are not.
+unsigned name_of_answer(const std::string& bytes, Name& name);
 
 // Makes a reader that goes away or a file-size limit a write error that we report, rather than
 // a signal that kills the process without a word; on Windows, puts standard input in binary.

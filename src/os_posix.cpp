@@ -81,7 +81,10 @@ Name name(std::string_view utf8) { return Name(utf8); }
 
 std::string display(const Name& name) { return name; }
 
-Name name_of_answer(const std::string& bytes) { return bytes; }
+unsigned name_of_answer(const std::string& bytes, Name& name) {
+  name = bytes;
+  return 0;
+}
 
 void start() {
   (void)std::signal(SIGPIPE, SIG_IGN);

@@ -1,5 +1,6 @@
 // The system's calls on Windows, through its C runtime and the Win32 console and file calls.
 #include "os.hpp"
+#include "text.hpp"
 
 #include <fcntl.h>
 #include <io.h>
@@ -56,13 +57,21 @@ class Console {
     // Ctrl-Z as the first character of a line ends the input, as at a console prompt.
     if (units[0] == L'\x1a' && line_start) return 0;
     int count = 1;
-    if (units[0] >= 0xd800 && units[0] <= 0xdbff) {
+    if (is_high(units[0])) {
       if ((r = unit(units[1])) < 0) return -1;
-      count += r;
+      if (r == 1 && is_low(units[1])) {
+        count = 2;
+      } else if (r == 1) {
+        pending_ = units[1];  // the next character's, not this one's
+        last_ = units[0];
+      }
     }
-    // An unpaired surrogate becomes U+FFFD.
-    const int n = WideCharToMultiByte(CP_UTF8, 0, units.data(), count, to, 8, nullptr, nullptr);
-    return n;
+    if (count == 1 && (is_high(units[0]) || is_low(units[0]))) {
+      // Half a pair is no character: its bytes come marked, for the dialogue to refuse.
+      const auto u = static_cast<unsigned>(units[0]);
+      return text::put_raw(text::put_raw(to, u & 0xffU), u >> 8U) - to;
+    }
+    return WideCharToMultiByte(CP_UTF8, 0, units.data(), count, to, 8, nullptr, nullptr);
   }
 
   // Reads the rest of the line being typed, if one was begun.
@@ -73,7 +82,14 @@ class Console {
   }
 
  private:
+  static bool is_high(wchar_t c) { return c >= 0xd800 && c <= 0xdbff; }
+  static bool is_low(wchar_t c) { return c >= 0xdc00 && c <= 0xdfff; }
+
   int unit(wchar_t& c) {
+    if (pending_ != 0) {
+      c = last_ = std::exchange(pending_, 0);
+      return 1;
+    }
     DWORD n = 0;
     if (ReadConsoleW(handle_, &c, 1, &n, nullptr) == 0) {
       errno = EIO;
@@ -86,6 +102,7 @@ class Console {
 
   HANDLE handle_ = GetStdHandle(STD_INPUT_HANDLE);
   wchar_t last_ = L'\n';
+  wchar_t pending_ = 0;  // read after half a pair, and not yet handed over
   bool ended_ = false;
 };
 
@@ -107,9 +124,15 @@ std::string display(const Name& name) {
   return out;
 }
 
-Name name_of_answer(const std::string& bytes) {
-  const Name utf8 = widen(bytes, CP_UTF8, MB_ERR_INVALID_CHARS);
-  return utf8.empty() ? widen(bytes, CP_ACP, 0) : utf8;
+unsigned name_of_answer(const std::string& bytes, Name& name) {
+  name = widen(bytes, CP_UTF8, MB_ERR_INVALID_CHARS);
+  if (!name.empty() || bytes.empty()) return 0;
+  // cmd writes its pipes and files in the console's code page; without a console, a program
+  // writes in the ANSI one.
+  const UINT console = GetConsoleCP();
+  const UINT page = console != 0 ? console : GetACP();
+  name = widen(bytes, page, MB_ERR_INVALID_CHARS);
+  return name.empty() ? page : 0;
 }
 
 // Redirected standard input in binary: in text mode the C runtime would end it at a 0x1A byte

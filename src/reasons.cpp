@@ -93,6 +93,11 @@ Error not_utf16(const std::string& what) {
   return Error(what + ": contine octeti care nu sunt text UTF-16");
 }
 
+Error not_in_code_page(const std::string& what, unsigned page) {
+  return Error(what + ": contine octeti care nu sunt text nici UTF-8, nici in pagina de cod " +
+               std::to_string(page));
+}
+
 Error too_many_blanks(const std::string& what) {
   return Error(std::string(standard_input_name) + ": prea multe spatii inainte de " + what);
 }

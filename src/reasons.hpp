@@ -33,6 +33,7 @@ Error holds_nul(const std::string& what);
 Error is_empty(const std::string& what);
 Error too_many_blanks(const std::string& what);
 Error not_utf16(const std::string& what);
+Error not_in_code_page(const std::string& what, unsigned page);
 
 // The number files: the reason after "NAME:LINE:COL: ", with the word quoted as shown.
 std::string not_a_number(const std::string& word);

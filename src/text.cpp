@@ -15,16 +15,6 @@ namespace {
 // The byte order marks: UTF-8, UTF-16 little-endian, UTF-16 big-endian.
 constexpr std::array<std::string_view, 3> marks = {"\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"};
 
-// A byte of UTF-16 that is no character (half a surrogate pair, an odd last byte) as three
-// bytes F8..FF, which UTF-8 never holds: the word it is in is then no number, and its quote can
-// show the byte the file holds, not a character it does not.
-char* put_raw(char* out, unsigned char b) {
-  *out++ = static_cast<char>(raw_mark | b >> 6U);
-  *out++ = static_cast<char>(raw_mark | (b >> 3U & 7U));
-  *out++ = static_cast<char>(raw_mark | (b & 7U));
-  return out;
-}
-
 // Writes `c` in UTF-8 at `out` and returns the end.
 char* put_utf8(char* out, char32_t c) {
   if (c < 0x80) {
@@ -46,6 +36,16 @@ char* put_utf8(char* out, char32_t c) {
 }
 
 }  // namespace
+
+// A byte of UTF-16 that is no character (half a surrogate pair, an odd last byte) as three
+// bytes F8..FF, which UTF-8 never holds: the word it is in is then no number, and its quote can
+// show the byte the file holds, not a character it does not.
+char* put_raw(char* out, unsigned char b) {
+  *out++ = static_cast<char>(raw_mark | b >> 6U);
+  *out++ = static_cast<char>(raw_mark | (b >> 3U & 7U));
+  *out++ = static_cast<char>(raw_mark | (b & 7U));
+  return out;
+}
 
 Source::Source(int fd, std::size_t raw, Use use)
     : fd_(fd),

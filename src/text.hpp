@@ -19,6 +19,9 @@ constexpr std::size_t utf8_room(std::size_t raw) { return 3 * raw + 3; }
 // raw_mark | b >> 6, raw_mark | (b >> 3 & 7), raw_mark | (b & 7).
 constexpr unsigned char raw_mark = 0xf8;
 
+// Writes the byte `b` so marked at `out` and returns the end.
+char* put_raw(char* out, unsigned char b);
+
 // Text read from one descriptor, as UTF-8: bytes as they are, or UTF-16 (little- or big-endian)
 // after its byte order mark, decoded. Where text files end at Ctrl-Z (Windows), a 0x1A byte of
 // UTF-8 text is its end. A UTF-8 byte order mark is handed over, for the caller to

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Types Romanian file names at a real Windows console (Wine inside tmux) and checks, byte for
 # byte, the files opened and created, the lines shown on screen and the exit status.
-#   wine_console.sh PROGRAM.exe LOCALE_DIR   (LOCALE_DIR: where ro_RO.UTF-8 is, or will be, made)
+#   wine_console.sh PROGRAM.exe LOCALE_DIR CONSOLE_KEYS.exe
+# LOCALE_DIR: where ro_RO.UTF-8 is, or will be, made; CONSOLE_KEYS.exe: tests/console_keys.cpp.
 set -euo pipefail
 exe=$1
 locales=$2
+keys=$3
+windows_exe="Z:${exe//\//\\}" # as cmd names it: Wine shows "/" as drive Z:
 export WINEDEBUG=-all
 failures=0
 work=$(mktemp -d)
@@ -44,31 +47,42 @@ check() {
   fi
 }
 
-# One session: WHAT, LANG, LAUNCHER (direct or cmd), then the answers to type, each followed
-# by Enter (a lone ^Z types Ctrl-Z). Leaves the screen in $shown and the status in $status.
-session() {
-  local what=$1 lang=$2 launcher=$3
-  shift 3
+# The files of a session, and a console for it in tmux running the shell command START.
+console() {
+  local lang=$1 start=$2
   rm -rf "$work/d" && mkdir "$work/d"
   printf '1\n3\n' >"$work/d/număr.txt"
   printf '9\n' >"$work/d/numar.txt" # a decoy: the name without its diacritic
   printf '2\n' >"$work/d/b.txt"
   printf '4\n' >"$work/d/a b.txt"
-  local start="wine '$exe'"
-  [ "$launcher" = cmd ] && start="wine cmd /c '$exe'"
   tmux -L "$sock" kill-server 2>/dev/null || true
   sock=interclasare-$$-$((${sock##*-} + 1))
   # The Unix terminal would take Ctrl-Z as its suspend key; a Windows console has none.
   tmux -L "$sock" new-session -d -s t -x 160 -y 30 \
-    "cd '$work/d' && stty susp undef && LOCPATH='$locales' LANG=$lang $start; echo STATUS=\$?; sleep 600"
+    "cd '$work/d' && stty susp undef && LOCPATH='$locales' LANG=$lang $start; sleep 600"
+}
+
+# Types $1 and Enter.
+type_line() {
+  tmux -L "$sock" send-keys -t t -l "$1"
+  tmux -L "$sock" send-keys -t t Enter
+}
+
+# One session: WHAT, LANG, LAUNCHER (direct or cmd), then the answers to type, each followed
+# by Enter (a lone ^Z types Ctrl-Z). Leaves the screen in $shown and the status in $status.
+session() {
+  local what=$1 lang=$2 launcher=$3
+  shift 3
+  local start="wine '$exe'"
+  [ "$launcher" = cmd ] && start="wine cmd /c '$exe'"
+  console "$lang" "$start; echo STATUS=\$?"
   wait_for "Nume fisier 1:" || { failures=$((failures + 1)); return; }
   for answer in "$@"; do
     if [ "$answer" = "^Z" ]; then
-      tmux -L "$sock" send-keys -t t C-z
+      tmux -L "$sock" send-keys -t t C-z Enter
     else
-      tmux -L "$sock" send-keys -t t -l "$answer"
+      type_line "$answer"
     fi
-    tmux -L "$sock" send-keys -t t Enter
     sleep 0.3
   done
   if [ "$launcher" = direct ]; then
@@ -86,6 +100,36 @@ session() {
   shown=$(screen)
   status=$(screen | sed -n 's/^STATUS=//p')
   echo "ok so far: $what"
+}
+
+# WHAT, LANG, then the command lines to type at cmd, which runs in the console as a user's
+# would; its status after the last one is left in $status, the screen in $shown.
+at_cmd() {
+  local what=$1 lang=$2
+  shift 2
+  console "$lang" "wine cmd"
+  wait_for ">" || { failures=$((failures + 1)); return; }
+  for line in "$@"; do
+    type_line "$line"
+    sleep 1
+  done
+  type_line "echo ST^ATUS=%errorlevel%" # the caret keeps the typed line from matching
+  wait_for "STATUS=" || { failures=$((failures + 1)); return; }
+  shown=$(screen)
+  status=$(screen | sed -n 's/^STATUS=//p')
+  echo "ok so far: $what"
+}
+
+# WHAT, then the keys console_keys types (\uXXXX a UTF-16 unit, \n Enter), the status and the
+# error line the program must end with.
+typed_units() {
+  local what=$1
+  shift
+  console C.UTF-8 "wine '$keys' '$1' '$2' '$3' '$windows_exe'; echo STATUS=\$?"
+  wait_for "STATUS=" || { failures=$((failures + 1)); return; }
+  status=$(screen | sed -n 's/^STATUS=//p')
+  check "$what" 0 "$status"
+  [ "$status" = 0 ] || screen
 }
 
 for lang in C.UTF-8 ro_RO.UTF-8; do
@@ -126,6 +170,31 @@ session "a refusal with words left on the line, then the pause" C.UTF-8 direct \
   "număr.txt b.txt număr.txt x y"
 check "status" 1 "$status"
 check "input untouched" $'1\n3\n.' "$(content "$work/d/număr.txt")"
+
+# cmd writes a pipe in the console's code page (852 here, not the ANSI 1250).
+at_cmd "names piped from cmd" ro_RO.UTF-8 "echo număr.txt b.txt ieşire-ă.txt| \"$windows_exe\""
+check "status" 0 "$status"
+check "output" $'1\r\n2\r\n3\r\n.' "$(content "$work/d/ieşire-ă.txt")"
+check "nothing else made" "a b.txt b.txt ieşire-ă.txt numar.txt număr.txt" "$(cd "$work/d" && echo *)"
+
+# Bytes that are not text in the console's code page (UTF-8 here) make no name.
+printf 'număr.txt b.txt c\xff.txt\n' >"$work/bad"
+at_cmd "names not UTF-8 at a UTF-8 console" C.UTF-8 "chcp 65001" \
+  "\"$windows_exe\" < Z:${work//\//\\}\\bad"
+check "status" 1 "$status"
+check "error" "interclasare: numele fisierului interclasat: contine octeti care nu sunt text nici UTF-8, nici in pagina de cod 65001" \
+  "$(echo "$shown" | grep -F 'interclasare:' | sed 's/^.*interclasare:/interclasare:/')"
+check "nothing made" "a b.txt b.txt numar.txt număr.txt" "$(cd "$work/d" && echo *)"
+
+# Half a surrogate pair typed is no character: refused, never made into U+FFFD.
+refused="contine octeti care nu sunt text UTF-16"
+typed_units "half a pair in the output's name" 'număr.txt b.txt c\ud800.txt\n' 1 \
+  "interclasare: numele fisierului interclasat: $refused"
+check "nothing made" "a b.txt b.txt err.txt numar.txt număr.txt out.txt" "$(cd "$work/d" && echo *)"
+typed_units "half a pair, then a letter" 'a\udc00x.txt b.txt c.txt\n' 1 \
+  "interclasare: numele fisierului 1: $refused"
+typed_units "a whole pair" 'număr.txt b.txt \ud83d\ude00.txt\n' 0 ""
+check "output" $'1\r\n2\r\n3\r\n.' "$(content "$work/d/😀.txt")"
 
 echo "$failures checks failed"
 [ "$failures" -eq 0 ]

@@ -1,0 +1,115 @@
+// Types keys at a Windows console of the program's own, UTF-16 units and all, and checks how it
+// ends.
+//   console_keys KEYS STATUS ERROR PROGRAM
+// KEYS: what is typed, in UTF-8; \uXXXX types one UTF-16 unit (half a surrogate pair too) and
+// \n presses Enter. The program runs in the current folder with the console as its standard
+// input; its status must be STATUS and its standard error ERROR (with a CR LF after it, if any).
+// It runs in a console of its own: under Wine, one with a terminal behind it (tmux).
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The UTF-16 units that KEYS types.
+std::wstring units(const std::wstring& keys) {
+  std::wstring out;
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (keys[i] == L'\\' && i + 1 < keys.size() && keys[i + 1] == L'n') {
+      out += L'\r';
+      i += 1;
+    } else if (keys[i] == L'\\' && i + 1 < keys.size() && keys[i + 1] == L'u') {
+      out += static_cast<wchar_t>(std::stoul(keys.substr(i + 2, 4), nullptr, 16));
+      i += 5;
+    } else {
+      out += keys[i];
+    }
+  }
+  return out;
+}
+
+bool type(HANDLE console, const std::wstring& text) {
+  std::vector<INPUT_RECORD> records;
+  for (const wchar_t c : text) {
+    for (const BOOL down : {TRUE, FALSE}) {
+      INPUT_RECORD r{};
+      r.EventType = KEY_EVENT;
+      r.Event.KeyEvent.bKeyDown = down;
+      r.Event.KeyEvent.wRepeatCount = 1;
+      r.Event.KeyEvent.wVirtualKeyCode = c == L'\r' ? VK_RETURN : 0;
+      r.Event.KeyEvent.uChar.UnicodeChar = c;
+      records.push_back(r);
+    }
+  }
+  DWORD written = 0;
+  return WriteConsoleInputW(console, records.data(), static_cast<DWORD>(records.size()),
+                            &written) != 0 &&
+         written == records.size();
+}
+
+}  // namespace
+
+int main() {
+  // The arguments as UTF-16: in the ANSI code page they would lose letters.
+  int argc = 0;
+  wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+  if (argc != 5) {
+    std::fputs("usage: console_keys KEYS STATUS ERROR PROGRAM\n", stderr);
+    return 2;
+  }
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  const HANDLE in =
+      CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  &inherit, OPEN_EXISTING, 0, nullptr);
+  const HANDLE err =
+      CreateFileW(L"err.txt", GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
+  const HANDLE out =
+      CreateFileW(L"out.txt", GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
+  if (in == INVALID_HANDLE_VALUE || err == INVALID_HANDLE_VALUE || out == INVALID_HANDLE_VALUE ||
+      !type(in, units(argv[1]))) {
+    std::fprintf(stderr, "cannot set the console up: error %lu\n", GetLastError());
+    return 2;
+  }
+  STARTUPINFOW start{};
+  start.cb = sizeof start;
+  start.dwFlags = STARTF_USESTDHANDLES;
+  start.hStdInput = in;
+  start.hStdOutput = out;
+  start.hStdError = err;
+  PROCESS_INFORMATION process{};
+  std::wstring command = L"\"" + std::wstring(argv[4]) + L"\"";
+  if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &start,
+                     &process) == 0) {
+    std::fputs("cannot start the program\n", stderr);
+    return 2;
+  }
+  WaitForSingleObject(process.hProcess, 60000);
+  DWORD status = 0;
+  GetExitCodeProcess(process.hProcess, &status);
+  CloseHandle(err);
+  CloseHandle(out);
+  std::ifstream file("err.txt", std::ios::binary);
+  const std::string shown{std::istreambuf_iterator<char>(file), {}};
+  std::string expected(static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, argv[3], -1,
+                                                                    nullptr, 0, nullptr, nullptr)),
+                       '\0');
+  WideCharToMultiByte(CP_UTF8, 0, argv[3], -1, expected.data(), static_cast<int>(expected.size()),
+                      nullptr, nullptr);
+  expected.pop_back();  // the NUL
+  if (!expected.empty()) expected += "\r\n";
+  int failures = 0;
+  if (status != std::wcstoul(argv[2], nullptr, 10)) {
+    std::fprintf(stderr, "status %lu, expected %ls\n", status, argv[2]);
+    ++failures;
+  }
+  if (shown != expected) {
+    std::fprintf(stderr, "error:\n%s\nexpected:\n%s\n", shown.c_str(), expected.c_str());
+    ++failures;
+  }
+  return failures == 0 ? 0 : 1;
+}
