@@ -139,6 +139,13 @@ std::vector<Case> rows() {
        .status = 1,
        .err = cp1250 ? "interclasare: număr.txt: este chiar fisierul de intrare număr.txt\n"
                      : "interclasare: numãr.txt" + no_file},
+      // Each open of a named pipe is a connection of its own to the pipe's server: what is
+      // written to one is not read from the other, so one name for both is no loop.
+      {.what = "a named pipe as an input and as the output: two connections to its server",
+       .files = {abc[1]},
+       .input = "\\\\.\\pipe\\interclasare-row b.txt \\\\.\\pipe\\interclasare-row\n",
+       .after = Files{abc[1], {"saved.txt", "1\r\n2\r\n4\r\n5\r\n9\r\n9\r\n"}},
+       .launcher = quote(seen(PIPE_SERVER)) + " interclasare-row \"1 9 9\" saved.txt"},
   };
   rows.insert(rows.end(), windows.begin(), windows.end());
 #endif

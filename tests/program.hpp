@@ -47,19 +47,25 @@ inline std::string& exe_path() {
   return path;
 }
 
-// The program as the shell should start it: under $INTERCLASARE_WRAPPER if set (valgrind in CI),
-// unless `bare`, for limits that a wrapper itself cannot run under.
-inline std::string program(bool bare = false) {
-  std::string exe = exe_path();
+// A path of the build machine as the program sees it: under Wine "/" is drive Z:.
+inline std::string seen(std::string path) {
 #ifdef _WIN32
-  // Cross-built on Linux and run under Wine, which shows the build machine's "/" as drive Z:.
-  if (exe.starts_with('/')) {
-    std::replace(exe.begin(), exe.end(), '/', '\\');
-    exe = "Z:" + exe;
+  if (path.starts_with('/')) {
+    std::replace(path.begin(), path.end(), '/', '\\');
+    path = "Z:" + path;
   }
 #endif
+  return path;
+}
+
+// The program as the shell should start it: under $INTERCLASARE_WRAPPER if set (valgrind in CI),
+// unless `bare`, for limits that a wrapper itself cannot run under; or by `launcher`, a command
+// given the program's path last, which starts it.
+inline std::string program(bool bare = false, const std::string& launcher = "") {
+  const std::string exe = quote(seen(exe_path()));
+  if (!launcher.empty()) return launcher + ' ' + exe;
   const char* wrapper = bare ? nullptr : std::getenv("INTERCLASARE_WRAPPER");
-  return (wrapper != nullptr ? std::string(wrapper) + ' ' : "") + quote(exe);
+  return (wrapper != nullptr ? std::string(wrapper) + ' ' : "") + exe;
 }
 
 // How the program's standard input is given: `input` from a file, through a pipe, or as the
@@ -69,6 +75,7 @@ struct Stdin {
   bool piped = false;
   std::string redirect{};
   bool bare = false;  // the program not under the wrapper
+  std::string launcher{};
 };
 
 // Seconds a run may take before it counts as hung: a little more than the slowest row needs,
@@ -89,12 +96,12 @@ inline Result run(const fs::path& dir, const Stdin& in, const std::string& args 
   const std::string out = stdout_to.empty() ? quote(io / "out") : stdout_to;
   const std::string from = !in.redirect.empty() ? in.redirect : "< " + quote(io / "in");
 #ifdef _WIN32
-  const std::string command = "cd /d " + quote(dir) + " && " + program() + ' ' + args + ' ' + from +
-                              " > " + out + " 2> " + quote(io / "err");
+  const std::string command = "cd /d " + quote(dir) + " && " + program(in.bare, in.launcher) + ' ' +
+                              args + ' ' + from + " > " + out + " 2> " + quote(io / "err");
 #else
   const std::string started = (in.piped ? "cat " + quote(io / "in") + " | " : "") +
-                              "timeout -k 5 " + seconds + ' ' + program(in.bare) + ' ' + args +
-                              ' ' + (in.piped ? "" : from) + " > " + out + " 2> " +
+                              "timeout -k 5 " + seconds + ' ' + program(in.bare, in.launcher) +
+                              ' ' + args + ' ' + (in.piped ? "" : from) + " > " + out + " 2> " +
                               quote(io / "err");
   // Processes started by `before` get no share of the test's own output: one still blocked
   // after a failure must not keep the test runner waiting for it.
@@ -157,6 +164,7 @@ struct Case {
   std::string redirect{};        // standard input given by this shell redirection instead
   std::optional<Files> after{};  // the files besides c.txt afterwards; none: `files` unchanged
   bool bare = false;             // the program not under the wrapper (valgrind)
+  std::string launcher{};        // a command that starts the program, given its path last
   std::string needs{};           // shell commands that set up the row; if they fail it is skipped
   std::string cleanup{};         // shell commands run in the folder afterwards
 };
@@ -189,7 +197,8 @@ inline void check(const Case& c) {
   const bool had_output = fs::exists(dir / "c.txt");
   const std::string output_before = test::read_file(dir / "c.txt");
 
-  const Result r = run(dir.path(), {c.input, c.piped, c.redirect, c.bare}, c.args, "", c.before);
+  const Result r =
+      run(dir.path(), {c.input, c.piped, c.redirect, c.bare, c.launcher}, c.args, "", c.before);
 #ifndef _WIN32
   release_fifo(dir / "p");
 #endif

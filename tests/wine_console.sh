@@ -2,7 +2,7 @@
 # Types Romanian file names at a real Windows console (Wine inside tmux) and checks, byte for
 # byte, the files opened and created, the lines shown on screen and the exit status.
 #   wine_console.sh PROGRAM.exe LOCALE_DIR CONSOLE_KEYS.exe
-# LOCALE_DIR: where ro_RO.UTF-8 is, or will be, made; CONSOLE_KEYS.exe: tests/console_keys.cpp.
+# LOCALE_DIR: where ro_RO.UTF-8 is, or will be, made; CONSOLE_KEYS.exe: tests/console_keys_windows.cpp.
 set -euo pipefail
 exe=$1
 locales=$2

@@ -1,0 +1,108 @@
+// A named pipe's server for the rows that name one pipe as an input and as the output.
+//   pipe_server NAME NUMBERS SAVED PROGRAM
+// Serves \\.\pipe\NAME to PROGRAM, which it starts with its own standard handles: the first
+// connection is sent NUMBERS and closed, what the second sends is saved to the file SAVED.
+// Exits with the program's status.
+#include <windows.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+HANDLE process_handle = nullptr;
+
+// Waits for an overlapped call on `pipe` to end, or for the program to end first: false then.
+bool finish(HANDLE pipe, OVERLAPPED& o, BOOL started, DWORD& n) {
+  if (started == 0 && GetLastError() != ERROR_IO_PENDING) {
+    return GetLastError() == ERROR_PIPE_CONNECTED;
+  }
+  const std::array<HANDLE, 2> events = {o.hEvent, process_handle};
+  if (WaitForMultipleObjects(2, events.data(), FALSE, INFINITE) != WAIT_OBJECT_0) {
+    CancelIo(pipe);
+    return false;
+  }
+  return GetOverlappedResult(pipe, &o, &n, FALSE) != 0;
+}
+
+bool connect(HANDLE pipe) {
+  OVERLAPPED o{};
+  o.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  DWORD n = 0;
+  const bool done = finish(pipe, o, ConnectNamedPipe(pipe, &o), n);
+  CloseHandle(o.hEvent);
+  return done;
+}
+
+}  // namespace
+
+int main() {
+  int argc = 0;
+  wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+  if (argc != 5) {
+    std::fputs("usage: pipe_server NAME NUMBERS SAVED PROGRAM\n", stderr);
+    return 2;
+  }
+  const std::wstring name = std::wstring(L"\\\\.\\pipe\\") + argv[1];
+  const auto instance = [&] {
+    return CreateNamedPipeW(name.c_str(), PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED,
+                            PIPE_TYPE_BYTE | PIPE_WAIT, 2, 4096, 4096, 0, nullptr);
+  };
+  const HANDLE first = instance();
+  std::wstring command = L"\"" + std::wstring(argv[4]) + L"\"";
+  STARTUPINFOW start{};
+  start.cb = sizeof start;
+  PROCESS_INFORMATION process{};
+  if (first == INVALID_HANDLE_VALUE ||
+      CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &start,
+                     &process) == 0) {
+    std::fputs("cannot serve the pipe\n", stderr);
+    return 2;
+  }
+  process_handle = process.hProcess;
+  // The second instance waits before the first is sent anything, so the program finds it
+  // whenever it opens its output.
+  const bool connected = connect(first);
+  const HANDLE second = instance();
+  if (second == INVALID_HANDLE_VALUE) {
+    std::fputs("cannot serve the pipe\n", stderr);
+    return 2;
+  }
+  std::string numbers(static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, argv[2], -1, nullptr,
+                                                                   0, nullptr, nullptr)),
+                      '\0');
+  WideCharToMultiByte(CP_UTF8, 0, argv[2], -1, numbers.data(), static_cast<int>(numbers.size()),
+                      nullptr, nullptr);
+  numbers.pop_back();  // the NUL
+  if (connected) {
+    OVERLAPPED o{};
+    o.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    DWORD n = 0;
+    finish(first, o, WriteFile(first, numbers.data(), static_cast<DWORD>(numbers.size()), &n, &o),
+           n);
+    CloseHandle(o.hEvent);
+    FlushFileBuffers(first);  // until the program has read them: closing would drop them
+  }
+  CloseHandle(first);
+
+  std::string saved;
+  if (connected && connect(second)) {
+    OVERLAPPED o{};
+    o.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    std::array<char, 4096> buf{};
+    DWORD n = 0;
+    while (finish(second, o, ReadFile(second, buf.data(), buf.size(), &n, &o), n) && n > 0) {
+      saved.append(buf.data(), n);
+    }
+    CloseHandle(o.hEvent);
+  }
+  CloseHandle(second);
+  std::ofstream(std::filesystem::path(argv[3]), std::ios::binary) << saved;
+  WaitForSingleObject(process.hProcess, 60000);
+  DWORD status = 2;
+  GetExitCodeProcess(process.hProcess, &status);
+  return static_cast<int>(status);
+}
