@@ -50,6 +50,7 @@ class Console {
  public:
   // The next character as UTF-8 in `to`: how many bytes, 0 at the end, -1 with errno.
   std::ptrdiff_t next(char* to) {
+    if (ended_) return 0;  // after half a pair that the end cut short
     const bool line_start = last_ == L'\n';
     std::array<wchar_t, 2> units{};
     int r = unit(units[0]);
