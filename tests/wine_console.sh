@@ -37,6 +37,9 @@ wait_for() {
   return 1
 }
 
+# The session's files, in byte order whatever the locale.
+files() { LC_ALL=C ls "$work/d" | paste -sd ' '; }
+
 # check WHAT EXPECTED ACTUAL
 check() {
   if [ "$2" != "$3" ]; then
@@ -175,7 +178,7 @@ check "input untouched" $'1\n3\n.' "$(content "$work/d/număr.txt")"
 at_cmd "names piped from cmd" ro_RO.UTF-8 "echo număr.txt b.txt ieşire-ă.txt| \"$windows_exe\""
 check "status" 0 "$status"
 check "output" $'1\r\n2\r\n3\r\n.' "$(content "$work/d/ieşire-ă.txt")"
-check "nothing else made" "a b.txt b.txt ieşire-ă.txt numar.txt număr.txt" "$(cd "$work/d" && echo *)"
+check "nothing else made" "a b.txt b.txt ieşire-ă.txt numar.txt număr.txt" "$(files)"
 
 # Bytes that are not text in the console's code page (UTF-8 here) make no name.
 printf 'număr.txt b.txt c\xff.txt\n' >"$work/bad"
@@ -184,13 +187,13 @@ at_cmd "names not UTF-8 at a UTF-8 console" C.UTF-8 "chcp 65001" \
 check "status" 1 "$status"
 check "error" "interclasare: numele fisierului interclasat: contine octeti care nu sunt text nici UTF-8, nici in pagina de cod 65001" \
   "$(echo "$shown" | grep -F 'interclasare:' | sed 's/^.*interclasare:/interclasare:/')"
-check "nothing made" "a b.txt b.txt numar.txt număr.txt" "$(cd "$work/d" && echo *)"
+check "nothing made" "a b.txt b.txt numar.txt număr.txt" "$(files)"
 
 # Half a surrogate pair typed is no character: refused, never made into U+FFFD.
 refused="contine octeti care nu sunt text UTF-16"
 typed_units "half a pair in the output's name" 'număr.txt b.txt c\ud800.txt\n' 1 \
   "interclasare: numele fisierului interclasat: $refused"
-check "nothing made" "a b.txt b.txt err.txt numar.txt număr.txt out.txt" "$(cd "$work/d" && echo *)"
+check "nothing made" "a b.txt b.txt err.txt numar.txt număr.txt out.txt" "$(files)"
 typed_units "half a pair, then a letter" 'a\udc00x.txt b.txt c.txt\n' 1 \
   "interclasare: numele fisierului 1: $refused"
 typed_units "a whole pair" 'număr.txt b.txt \ud83d\ude00.txt\n' 0 ""
