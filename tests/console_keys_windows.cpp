@@ -1,10 +1,10 @@
-// Types keys at a Windows console of the program's own, UTF-16 units and all, and checks how it
-// ends.
+// Types keys, UTF-16 units and all, into the console it runs in, for a program it starts there,
+// and checks how that program ends.
 //   console_keys KEYS STATUS ERROR PROGRAM
-// KEYS: what is typed, in UTF-8; \uXXXX types one UTF-16 unit (half a surrogate pair too) and
-// \n presses Enter. The program runs in the current folder with the console as its standard
-// input; its status must be STATUS and its standard error ERROR (with a CR LF after it, if any).
-// It runs in a console of its own: under Wine, one with a terminal behind it (tmux).
+// KEYS: what is typed; \uXXXX types one UTF-16 unit (half a surrogate pair too) and \n presses
+// Enter. The program runs in the current folder with the console as its standard input; its
+// status must be STATUS and its standard error ERROR (with a CR LF after it, if any). Under
+// Wine the console needs a terminal behind it (tmux) to take keys.
 #include <windows.h>
 
 #include <cstdio>
