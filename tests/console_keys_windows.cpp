@@ -8,11 +8,13 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <cstdlib>
+#include <cwchar>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "helpers_windows.hpp"
 
 namespace {
 
@@ -55,9 +57,8 @@ bool type(HANDLE console, const std::wstring& text) {
 }  // namespace
 
 int main() {
-  // The arguments as UTF-16: in the ANSI code page they would lose letters.
   int argc = 0;
-  wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+  wchar_t** argv = helpers::arguments(argc);
   if (argc != 5) {
     std::fputs("usage: console_keys KEYS STATUS ERROR PROGRAM\n", stderr);
     return 2;
@@ -95,12 +96,7 @@ int main() {
   CloseHandle(out);
   std::ifstream file("err.txt", std::ios::binary);
   const std::string shown{std::istreambuf_iterator<char>(file), {}};
-  std::string expected(static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, argv[3], -1,
-                                                                    nullptr, 0, nullptr, nullptr)),
-                       '\0');
-  WideCharToMultiByte(CP_UTF8, 0, argv[3], -1, expected.data(), static_cast<int>(expected.size()),
-                      nullptr, nullptr);
-  expected.pop_back();  // the NUL
+  std::string expected = helpers::utf8(argv[3]);
   if (!expected.empty()) expected += "\r\n";
   int failures = 0;
   if (status != std::wcstoul(argv[2], nullptr, 10)) {

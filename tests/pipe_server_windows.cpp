@@ -11,6 +11,8 @@
 #include <fstream>
 #include <string>
 
+#include "helpers_windows.hpp"
+
 namespace {
 
 HANDLE process_handle = nullptr;
@@ -41,7 +43,7 @@ bool connect(HANDLE pipe) {
 
 int main() {
   int argc = 0;
-  wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+  wchar_t** argv = helpers::arguments(argc);
   if (argc != 5) {
     std::fputs("usage: pipe_server NAME NUMBERS SAVED PROGRAM\n", stderr);
     return 2;
@@ -71,12 +73,7 @@ int main() {
     std::fputs("cannot serve the pipe\n", stderr);
     return 2;
   }
-  std::string numbers(static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, argv[2], -1, nullptr,
-                                                                   0, nullptr, nullptr)),
-                      '\0');
-  WideCharToMultiByte(CP_UTF8, 0, argv[2], -1, numbers.data(), static_cast<int>(numbers.size()),
-                      nullptr, nullptr);
-  numbers.pop_back();  // the NUL
+  const std::string numbers = helpers::utf8(argv[2]);
   if (connected) {
     OVERLAPPED o{};
     o.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
