@@ -4,6 +4,7 @@
 #   wine_full_disk.sh PROGRAM.exe
 set -euo pipefail
 exe=$1
+here=$(cd "$(dirname "$0")" && pwd)
 export WINEDEBUG=-all
 work=$(mktemp -d)
 trap 'umount "$work/full" 2>/dev/null || true; rm -rf "$work"' EXIT
@@ -16,7 +17,7 @@ cd "$work"
 seq 1000000 1019999 >a.txt # nine bytes a line in the output, with CR LF: 65536 is not a multiple
 : >b.txt
 status=0
-echo "a.txt b.txt full/c.txt" | wine "$exe" >out 2>err || status=$?
+echo "a.txt b.txt full/c.txt" | sh "$here/wine_run.sh" "$exe" >out 2>err || status=$?
 
 failures=0
 [ "$status" = 1 ] || { echo "FAIL: status $status, expected 1"; failures=$((failures + 1)); }

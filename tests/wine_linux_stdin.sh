@@ -4,6 +4,7 @@
 #   wine_linux_stdin.sh PROGRAM.exe
 set -euo pipefail
 exe=$1
+here=$(cd "$(dirname "$0")" && pwd)
 export WINEDEBUG=-all
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -12,7 +13,8 @@ printf '1\n' >a.txt
 printf '2\n' >b.txt
 printf 'a.txt b.txt c.txt\n' >names
 status=0
-wine "$exe" <names >out 2>err || status=$?
+# The runner notes on standard error a start it made again; the program's own line is checked.
+sh "$here/wine_run.sh" "$exe" <names >out 2>err || status=$?
 failures=0
 expect() {
   if [ "$2" != "$3" ]; then
@@ -21,6 +23,6 @@ expect() {
   fi
 }
 expect status 1 "$status"
-expect error $'interclasare: intrarea standard: eroare de intrare/iesire\r' "$(cat err)"
+expect error $'interclasare: intrarea standard: eroare de intrare/iesire\r' "$(grep -v '^wine_run.sh: ' err)"
 expect "no output" "a.txt b.txt err names out" "$(echo *)"
 [ "$failures" -eq 0 ]
