@@ -196,8 +196,20 @@ typed_units "half a pair in the output's name" 'număr.txt b.txt c\ud800.txt\n' 
 check "nothing made" "a b.txt b.txt err.txt numar.txt număr.txt out.txt" "$(files)"
 typed_units "half a pair, then a letter" 'a\udc00x.txt b.txt c.txt\n' 1 \
   "interclasare: numele fisierului 1: $refused"
-typed_units "a whole pair" 'număr.txt b.txt \ud83d\ude00.txt\n' 0 ""
-check "output" $'1\r\n2\r\n3\r\n.' "$(content "$work/d/😀.txt")"
+# The edges of the halves' ranges. Made: the unit below them, alone; the first and the last
+# pair; a pair outside the BMP. Each as UTF-16 typed, then the name's UTF-8 bytes.
+made=('\ud7ff' '\xed\x9f\xbf' '\ud800\udc00' '\xf0\x90\x80\x80'
+  '\udbff\udfff' '\xf4\x8f\xbf\xbf' '\ud83d\ude00' '\xf0\x9f\x98\x80')
+for ((i = 0; i < ${#made[@]}; i += 2)); do
+  typed_units "typed ${made[i]}" "număr.txt b.txt ${made[i]}.txt\\n" 0 ""
+  # shellcheck disable=SC2059 # the bytes are the format
+  check "made from ${made[i]}" $'1\r\n2\r\n3\r\n.' "$(content "$work/d/$(printf "${made[i + 1]}").txt")"
+done
+# Refused: two first halves, two second halves, a first half before the unit above them.
+for typed in '\ud800\udbff' '\udc00\udc01' '\udbff\ue000'; do
+  typed_units "typed $typed" "număr.txt b.txt c$typed.txt\\n" 1 \
+    "interclasare: numele fisierului interclasat: $refused"
+done
 
 echo "$failures checks failed"
 [ "$failures" -eq 0 ]
