@@ -1,26 +1,109 @@
 // The console dialogue: prompts on standard output, file names from standard input.
 #pragma once
 
-#include <string_view>
+#include <array>
+#include <cstddef>
+#include <string>
 
-#include "os.hpp"
+#include "editor.hpp"
+#include "grammar.hpp"
+#include "platform/traits.hpp"
+#include "text.hpp"
+#include "typed.hpp"
+#include "words.hpp"
 
 namespace interclasare {
 
-// Shows `prompt` and reads one name from standard input, taking nothing past the character
-// that ends it; `what` names the answer in the error when standard input ends first.
-os::Name ask(std::string_view prompt, const char* what);
+// The grammar of the names that come plainly (a pipe, a file, a terminal without the editor).
+constexpr grammar::Kind plain_grammar =
+    os::quotes_group_blanks ? grammar::Kind::windows : grammar::Kind::words;
 
-// After the last answer: at a terminal, the rest of its line is dropped, so that nothing typed
-// there reaches the next program; from a pipe or a file nothing more is read.
-void end_dialogue();
+// Where the screen's line stands, as far as the dialogue moved it: a prompt leaves it open, the
+// echo of a typed line end closes it, unless a prompt came after that echo (answers typed ahead
+// on one line are read after their line was echoed).
+struct Screen {
+  bool open = false;
+  bool prompt_after_echo = false;
 
-// Whether the terminal's line is left unfinished by the dialogue (after a prompt, or Ctrl-D
-// after a word): an error shown there then begins on a line of its own.
-bool line_left_open();
+  void echoed(char c) {
+    open = c != '\n' || prompt_after_echo;
+    if (c == '\n') prompt_after_echo = false;
+  }
+};
 
-// At the end of a run in a console window of its own (Windows, a double click), waits for a
-// new Enter, so that the last line can be read before the window closes. Elsewhere, nothing.
-void keep_window_open();
+// Standard input a character at a time, as UTF-8 bytes: typed at a Windows console, or decoded
+// by text::Source, which reads no byte past the character asked for. A regular file is read
+// ahead, and gets back what was not used.
+class Answers : public grammar::Chars {
+ public:
+  explicit Answers(Screen& screen);
+  Answers(const Answers&) = delete;
+  Answers& operator=(const Answers&) = delete;
+  ~Answers() override;
+
+  os::Result<bool> next(char& c) override;
+
+  [[nodiscard]] bool console() const { return console_; }
+  // Whether the names came as UTF-16 (from a file or a console), whose units that are no
+  // character come marked.
+  [[nodiscard]] bool utf16() const { return console_ || source_.utf16(); }
+  // Whether the last character read left a line unfinished.
+  [[nodiscard]] bool mid_line() const { return last_ != '\n' && !ended_; }
+
+  // Gives back to a regular file what was read ahead of the last character taken, so that the
+  // next program reads on from there.
+  void give_back();
+  // At a terminal, drops the rest of the line being typed.
+  void drop_line();
+
+ private:
+  Screen& screen_;
+  bool console_;
+  bool terminal_;
+  bool regular_;
+  Typed typed_;
+  text::Source source_;
+  std::array<char, 4096> buf_{};  // at least text::utf8_room(4), a character sparingly decoded
+  std::size_t pos_ = 0;
+  std::size_t size_ = 0;
+  char last_ = '\n';
+  bool ended_ = false;
+};
+
+// The dialogue of a run: its source of answers, the line editor and where the screen's line
+// stands.
+class Dialogue {
+ public:
+  Dialogue();
+
+  // Shows the question's prompt and reads one name, taking nothing past the character that
+  // ends it.
+  os::Name ask(const words::Question& question);
+
+  // After the last answer: at a terminal, the rest of its line is dropped, so that nothing
+  // typed there reaches the next program; from a pipe or a file nothing more is read, and a
+  // regular file gets back what was read ahead.
+  void end();
+
+  // Whether the terminal's line is left unfinished by the dialogue (after a prompt, or Ctrl-D
+  // after a word): an error shown there then begins on a line of its own.
+  [[nodiscard]] bool line_left_open() const { return screen_.open; }
+
+  // At the end of a run in a console window of its own (Windows, a double click), waits for a
+  // new Enter, so that the last line can be read before the window closes. Elsewhere, nothing.
+  void keep_window_open();
+
+ private:
+  grammar::Word edited_word(std::string_view prompt);
+  void show_prompt(std::string_view prompt, bool mid_line);
+  void drop_rest_of_line();
+
+  Screen screen_;
+  Answers answers_{screen_};
+  Editor editor_;
+  bool edited_;
+  std::string line_;     // the line last read with the editor
+  std::size_t pos_ = 0;  // how far its words have answered
+};
 
 }  // namespace interclasare

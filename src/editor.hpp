@@ -1,22 +1,32 @@
 // Line editing of the answers at a terminal: arrows, this run's history, Tab completing names.
 #pragma once
 
+#include <memory>
 #include <string>
-#include <string_view>
 
-namespace interclasare::editor {
+namespace interclasare {
 
-// How the dialogue writes a name in a line, and reads back what was typed of one: completion
-// inserts names written so, and looks up what was typed read back so.
-using Escape = std::string (*)(std::string_view name);
-using Unescape = std::string (*)(std::string_view typed);
+// The line editor, where this build has one. Completion writes names as the shell grammar
+// reads them back.
+class Editor {
+ public:
+  Editor();
+  Editor(const Editor&) = delete;
+  Editor& operator=(const Editor&) = delete;
+  ~Editor();
 
-// Starts the line editor, for standard input and output that are terminals: false when this
-// build has none or it cannot start, and the answers are read plainly.
-bool start(Escape escape, Unescape unescape);
+  // Starts it, for standard input and output that are terminals: false when this build has none
+  // or it cannot start, and the answers are read plainly.
+  bool start();
 
-// Shows `prompt` and reads one edited line into `line`, without its line end: 1, or 0 at the
-// end of the input (Ctrl-D on an empty line). Each line read is recalled with Up.
-int read_line(const char* prompt, std::string& line);
+  // Shows `prompt` and reads one edited line into `line`, without its line end: true, or false
+  // at the end of the input (Ctrl-D on an empty line). Each line read is recalled with Up.
+  bool read_line(const std::string& prompt, std::string& line);
 
-}  // namespace interclasare::editor
+  struct Library;  // what is used of the library, once loaded
+
+ private:
+  std::unique_ptr<Library> library_;
+};
+
+}  // namespace interclasare

@@ -11,18 +11,19 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <system_error>
 
-#include "os.hpp"
+#include "grammar.hpp"
+#include "platform/process.hpp"
 
-namespace interclasare::editor {
-
-namespace {
+namespace interclasare {
 
 // What is used of libedit, looked up when it is loaded.
-struct Libedit {
+struct Editor::Library {
+  void* handle = nullptr;
   decltype(&::readline) readline = nullptr;
   decltype(&::add_history) add_history = nullptr;
   decltype(&::rl_initialize) initialize = nullptr;
@@ -33,7 +34,10 @@ struct Libedit {
   decltype(&::rl_catch_signals) catch_signals = nullptr;
 };
 
-Libedit libedit;
+namespace {
+
+// The library's completion callback is given no pointer of ours: the one editor there is.
+const Editor::Library* completing = nullptr;
 
 template <typename T>
 bool find(void* library, const char* name, T& to) {
@@ -41,36 +45,37 @@ bool find(void* library, const char* name, T& to) {
   return to != nullptr;
 }
 
-// The dialogue's way of writing names in a line.
-editor::Escape escape_name = nullptr;
-editor::Unescape unescape_name = nullptr;
-
 // File and folder names from the current folder, looked up as what was typed reads back, and
 // put in the line written so that it reads back as exactly that name; a folder that is the one
-// match is completed with its "/", ready for the names inside it, as a shell does.
-char** complete(const char* text, int /*start*/, int /*end*/) {
-  const std::string typed = unescape_name(text);
-  char** matches = libedit.completion_matches(typed.c_str(), libedit.filename_completion);
-  // libedit puts the part common to all matches first, then the matches.
-  const char* one =
-      matches != nullptr && matches[1] != nullptr && matches[2] == nullptr ? matches[1] : nullptr;
-  std::error_code ec;
-  const bool folder = one != nullptr && std::filesystem::is_directory(one, ec);
-  *libedit.append_character = folder ? int{'/'} : int{' '};
-  bool whole = true;  // every match written; else none is offered
-  for (char** match = matches; match != nullptr && *match != nullptr; ++match) {
-    char* copy = whole ? strdup(escape_name(*match).c_str()) : nullptr;
-    whole = copy != nullptr;
-    std::free(*match);  // NOLINT(*-no-malloc): the library's own allocation
-    *match = copy;
-    if (!whole) break;
-  }
-  if (!whole) {
-    for (char** match = matches; *match != nullptr; ++match) std::free(*match);  // NOLINT
+// match is completed with its "/", ready for the names inside it, as a shell does. Called from
+// C: nothing is thrown through it, and a failure offers no match, leaking none.
+char** complete(const char* text, int /*start*/, int /*end*/) noexcept {
+  const Editor::Library& lib = *completing;
+  char** matches = nullptr;
+  try {
+    const std::string typed = grammar::unescaped(text);
+    matches = lib.completion_matches(typed.c_str(), lib.filename_completion);
+    if (matches == nullptr) return nullptr;
+    // libedit puts the part common to all matches first, then the matches.
+    const char* one = matches[1] != nullptr && matches[2] == nullptr ? matches[1] : nullptr;
+    std::error_code ec;
+    const bool folder = one != nullptr && std::filesystem::is_directory(one, ec);
+    *lib.append_character = folder ? int{'/'} : int{' '};
+    // Each entry holds one allocation at any time, the library's or its written copy.
+    for (char** match = matches; *match != nullptr; ++match) {
+      char* copy = strdup(grammar::escaped(*match).c_str());
+      if (copy == nullptr) throw std::bad_alloc();
+      std::free(*match);  // NOLINT(*-no-malloc): the library's own allocation
+      *match = copy;
+    }
+    return matches;
+  } catch (...) {
+    for (char** match = matches; match != nullptr && *match != nullptr; ++match) {
+      std::free(*match);  // NOLINT(*-no-malloc)
+    }
     std::free(static_cast<void*>(matches));  // NOLINT(*-no-malloc)
     return nullptr;
   }
-  return matches;
 }
 
 // The user's key bindings, ~/.editrc (or $EDITRC), are read as a file: one that is a FIFO or a
@@ -96,18 +101,25 @@ void settings_file_that_cannot_hang() {
 
 }  // namespace
 
-bool start(Escape escape, Unescape unescape) {
-  escape_name = escape;
-  unescape_name = unescape;
-  void* library = dlopen("libedit.so.2", RTLD_NOW | RTLD_LOCAL);
-  if (library == nullptr || !find(library, "readline", libedit.readline) ||
-      !find(library, "add_history", libedit.add_history) ||
-      !find(library, "rl_initialize", libedit.initialize) ||
-      !find(library, "rl_completion_matches", libedit.completion_matches) ||
-      !find(library, "rl_filename_completion_function", libedit.filename_completion) ||
-      !find(library, "rl_attempted_completion_function", libedit.attempted_completion) ||
-      !find(library, "rl_completion_append_character", libedit.append_character) ||
-      !find(library, "rl_catch_signals", libedit.catch_signals)) {
+Editor::Editor() = default;
+
+// The library stays loaded: what it set up (the terminal, its handlers) may still refer to it.
+Editor::~Editor() = default;
+
+bool Editor::start() try {
+  auto lib = std::make_unique<Library>();
+  lib->handle = dlopen("libedit.so.2", RTLD_NOW | RTLD_LOCAL);
+  if (lib->handle == nullptr) return false;
+  void* const library = lib->handle;
+  if (!find(library, "readline", lib->readline) ||
+      !find(library, "add_history", lib->add_history) ||
+      !find(library, "rl_initialize", lib->initialize) ||
+      !find(library, "rl_completion_matches", lib->completion_matches) ||
+      !find(library, "rl_filename_completion_function", lib->filename_completion) ||
+      !find(library, "rl_attempted_completion_function", lib->attempted_completion) ||
+      !find(library, "rl_completion_append_character", lib->append_character) ||
+      !find(library, "rl_catch_signals", lib->catch_signals)) {
+    (void)dlclose(library);
     return false;
   }
   // Letters beyond ASCII edit as one character each only in a UTF-8 locale; names are UTF-8.
@@ -117,25 +129,30 @@ bool start(Escape escape, Unescape unescape) {
   }
   // The library's own handlers send a signal on to the whole process group, the shell that
   // started us included: the program catches its signals itself.
-  *libedit.catch_signals = 0;
+  *lib->catch_signals = 0;
   os::guard_terminal();
   settings_file_that_cannot_hang();
   // An unknown terminal type gets the library's warning on standard error; the editor then
   // works as on a dumb terminal, which is all the user needs to know.
   const int hidden = os::hide_errors();
-  const int started = libedit.initialize();
+  const int started = lib->initialize();
   os::show_errors(hidden);
   if (started != 0) return false;
-  *libedit.attempted_completion = complete;
+  *lib->attempted_completion = complete;
+  library_ = std::move(lib);
+  completing = library_.get();
+  return true;
+} catch (const std::bad_alloc&) {
+  return false;
+}
+
+bool Editor::read_line(const std::string& prompt, std::string& line) {
+  const std::unique_ptr<char, decltype(&std::free)> got(library_->readline(prompt.c_str()),
+                                                        &std::free);
+  if (got == nullptr) return false;
+  line = got.get();
+  if (!line.empty()) (void)library_->add_history(got.get());
   return true;
 }
 
-int read_line(const char* prompt, std::string& line) {
-  const std::unique_ptr<char, decltype(&std::free)> got(libedit.readline(prompt), &std::free);
-  if (got == nullptr) return 0;
-  line = got.get();
-  if (!line.empty()) (void)libedit.add_history(got.get());
-  return 1;
-}
-
-}  // namespace interclasare::editor
+}  // namespace interclasare

@@ -1,10 +1,15 @@
 // No line editor in this build: the console's own editing, or none, is what the user gets.
 #include "editor.hpp"
 
-namespace interclasare::editor {
+namespace interclasare {
 
-bool start(Escape /*escape*/, Unescape /*unescape*/) { return false; }
+struct Editor::Library {};
 
-int read_line(const char* /*prompt*/, std::string& /*line*/) { return 0; }
+Editor::Editor() = default;
+Editor::~Editor() = default;
 
-}  // namespace interclasare::editor
+bool Editor::start() { return false; }
+
+bool Editor::read_line(const std::string& /*prompt*/, std::string& /*line*/) { return false; }
+
+}  // namespace interclasare

@@ -1,10 +1,9 @@
 // One file under two names: one rule per kind of file, on the identities the system gives.
 #include "identity.hpp"
 
-#include <cerrno>
-
-#include "os.hpp"
-#include "reasons.hpp"
+#include "platform/files.hpp"
+#include "platform/traits.hpp"
+#include "words.hpp"
 
 namespace interclasare {
 
@@ -12,10 +11,10 @@ namespace {
 
 using Kind = os::FileId::Kind;
 
-os::FileId identify(const Opened& f) {
-  os::FileId id;
-  if (os::identify(f.fd, id) != 0) throw system_error(f.name, errno);
-  return id;
+os::FileId identify(int fd, const std::string& name) {
+  const os::Result<os::FileId> id = os::identify(fd);
+  if (!id.ok()) throw system_error(name, id.error);
+  return id.value;
 }
 
 // Whether two identities are one file.
@@ -37,16 +36,17 @@ bool written_comes_back(Kind k) { return k != Kind::character && k != Kind::term
 }  // namespace
 
 Identities::Identities(const Opened& f1, const Opened& f2)
-    : id1_(identify(f1)), id2_(identify(f2)), name1_(f1.name), name2_(f2.name) {
+    : id1_(identify(f1.fd, f1.name)),
+      id2_(identify(f2.fd, f2.name)),
+      name1_(f1.name),
+      name2_(f2.name) {
   if (!readable_twice(id1_.kind) && same(id1_, id2_)) throw read_twice(f2.name, f1.name);
   // Read now, so that a failure leaves no output behind.
-  if (os::identify(os::standard_input, names_) != 0) {
-    throw system_error(standard_input_name, errno);
-  }
+  names_ = identify(os::standard_input, standard_input_name);
 }
 
 void Identities::refuse_as_output(const Opened& f3) const {
-  const os::FileId out = identify(f3);
+  const os::FileId out = identify(f3.fd, f3.name);
   if (!written_comes_back(out.kind)) return;
   if (same(id1_, out)) throw is_an_input(f3.name, name1_);
   if (same(id2_, out)) throw is_an_input(f3.name, name2_);

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "os.hpp"
+#include "platform/files.hpp"
 
 namespace interclasare {
 

@@ -1,77 +1,74 @@
 // interclasare: asks for three file names and merges the two sorted number files into the third.
-#include <cerrno>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "dialogue.hpp"
-#include "os.hpp"
-#include "reasons.hpp"
+#include "platform/console.hpp"
+#include "platform/process.hpp"
 #include "run.hpp"
+#include "words.hpp"
 
 namespace os = interclasare::os;
-using interclasare::ask;
-using interclasare::end_dialogue;
+namespace words = interclasare::words;
+using interclasare::Dialogue;
 using interclasare::Error;
-using interclasare::keep_window_open;
-using interclasare::merge_files;
 
 namespace {
 
-constexpr std::string_view usage =
-    "Utilizare: interclasare\n"
-    "Interclaseaza doua fisiere de numere intregi sortate intr-un al treilea.\n"
-    "Cere numele celor doua fisiere de intrare si al fisierului interclasat, apoi scrie\n"
-    "toate numerele, in ordine nedescrescatoare, cate unul pe linie.\n"
-    "\n"
-    "  -h, --help     arata acest ajutor\n"
-    "      --version  arata versiunea\n"
-    "\n"
-    "Manualul: ";
-
-constexpr std::string_view version = "interclasare " INTERCLASARE_VERSION "\n";
-
-// The text that --help or --version asks for as the one argument, else none: any other
-// arguments are ignored and the dialogue runs.
-std::string asked_for(int argc, char** argv) {
-  if (argc != 2) return {};
+// The text that --help or --version asks for as the one argument, if that is what was given:
+// any other arguments are ignored and the dialogue runs.
+std::optional<std::string> asked_for(int argc, char** argv) {
+  if (argc != 2) return std::nullopt;
   const std::string_view arg = argv[1];
-  if (arg == "--help" || arg == "-h") return std::string(usage) + std::string(os::manual) + '\n';
-  if (arg == "--version") return std::string(version);
-  return {};
+  if (arg == "--help" || arg == "-h") return words::usage();
+  if (arg == "--version") return words::version();
+  return std::nullopt;
+}
+
+// Shows the one line of a failure, on a line of its own at a terminal (not after a prompt or
+// Ctrl-D), and ends the run as failed.
+int failed(const Dialogue* dialogue, std::string_view message) {
+  const bool after =
+      dialogue != nullptr && os::is_terminal(os::standard_error) && dialogue->line_left_open();
+  (void)os::show(os::standard_error, (after ? "\n" : "") + words::error_line(message));
+  return 1;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
   os::start();
+  if (const std::optional<std::string> text = asked_for(argc, argv)) {
+    if (const os::Code e = os::show(os::standard_output, *text); e != 0) {
+      return failed(nullptr,
+                    interclasare::system_error(interclasare::standard_output_name, e).what());
+    }
+    return 0;
+  }
+
+  Dialogue dialogue;
   std::string message;
   try {
-    if (const std::string text = asked_for(argc, argv); !text.empty()) {
-      if (os::show(os::standard_output, text) != 0)
-        throw interclasare::system_error(interclasare::standard_output_name, errno);
-      return 0;
-    }
-
     // Each word is taken with the whitespace that ends it: after the third name, that is the
     // line end typed after it, and nothing further is read from a pipe or a file.
-    const os::Name nume1 = ask("Nume fisier 1: ", "numele fisierului 1");
-    const os::Name nume2 = ask("Nume fisier 2: ", "numele fisierului 2");
-    const os::Name nume3 = ask("Nume fisier interclasat: ", "numele fisierului interclasat");
-    end_dialogue();  // at a terminal, the rest of the third name's line
+    const os::Name nume1 = dialogue.ask(words::first);
+    const os::Name nume2 = dialogue.ask(words::second);
+    const os::Name nume3 = dialogue.ask(words::output);
+    dialogue.end();  // at a terminal, the rest of the third name's line
 
-    merge_files(nume1, nume2, nume3);
-    keep_window_open();
+    interclasare::merge_files(nume1, nume2, nume3);
+    dialogue.keep_window_open();
     return 0;
   } catch (const Error& e) {
     message = e.what();
   } catch (const std::bad_alloc&) {
     message = interclasare::out_of_memory();
   }
-  // On a terminal the message begins a line of its own, not after a prompt or Ctrl-D.
-  const bool after = os::is_terminal(os::standard_error) && interclasare::line_left_open();
-  (void)os::show(os::standard_error,
-                 (after ? "\ninterclasare: " : "interclasare: ") + message + '\n');
-  keep_window_open();
-  return 1;
+  const int status = failed(&dialogue, message);
+  dialogue.keep_window_open();
+  return status;
+} catch (const std::bad_alloc&) {
+  return failed(nullptr, interclasare::out_of_memory());
 }

@@ -4,21 +4,29 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <string_view>
 #include <utility>
 
-#include "reasons.hpp"
 #include "shown.hpp"
+#include "words.hpp"
 
 namespace interclasare {
 
 namespace {
 
 // Bytes of a bad word kept to quote it: one more than a message shows, to know it was cut.
-constexpr std::size_t quoted = 21;
+constexpr std::size_t quoted = quote_max + 1;
+
+// The largest magnitude of a number, which a minus sign allows one more than.
+constexpr std::uint64_t magnitude_max = value_max;
+
+// An open input, or the error that stopped it, named.
+int opened(const os::Result<int>& fd, const std::string& name) {
+  if (!fd.ok()) throw system_error(name, fd.error);
+  return fd.value;
+}
 
 // Why a word is not a number, known at its first telling byte.
 enum class Fault { none, not_a_number, out_of_range };
@@ -64,15 +72,14 @@ std::uint64_t leading_digits(const char* p, unsigned& count) {
 
 }  // namespace
 
-Reader::Reader(const os::Name& name, std::size_t block)
+Reader::Reader(const os::Name& name, std::size_t block, text::Rules text_rules)
     : name_(shown_name(os::display(name))),
-      file_(os::open_input(name)),
+      file_(opened(os::open_input(name), name_)),
       block_(block),
-      text_(file_.get(), raw_size(block)),
+      text_(file_.get(), raw_size(block), text_rules),
       // Not make_unique, which would clear it; libc++ 14 lacks make_unique_for_overwrite.
       buf_(new char[buffer_size(block)]),  // NOLINT(*-avoid-c-arrays,*-make-unique)
       data_(buf_.get() + 1) {
-  if (file_.get() < 0) throw system_error(name_, errno);
   pos_ = end_ = line_begin_ = data_;
   data_[-1] = '\0';
   std::memset(data_, 0, slack);
@@ -87,12 +94,12 @@ bool Reader::refill() {
   std::size_t n = 0;
   std::size_t skip = 0;  // a byte order mark
   if (!at_end_) {
-    if (!std::exchange(awaited_, true) && os::await_input(file_.get()) != 0) {
-      throw system_error(name_, errno);
+    if (!std::exchange(awaited_, true)) {
+      if (const os::Code e = os::await_input(file_.get()); e != 0) throw system_error(name_, e);
     }
-    const std::ptrdiff_t got = text_.read(data_, block_, skip);
-    if (got < 0) throw system_error(name_, errno);
-    n = static_cast<std::size_t>(got);
+    const os::Result<std::size_t> got = text_.read(data_, block_, skip);
+    if (!got.ok()) throw system_error(name_, got.error);
+    n = got.value;
     at_end_ = n == 0;
   }
   pos_ = data_ + skip;
@@ -140,10 +147,10 @@ bool Reader::next(Number& nr) {
   const bool plain = *digits != '0' || (count == 1 && !neg);  // not "007", nor "-0"
   // The sentinel is not whitespace, so a number that may go on in the next block goes slowly.
   if (is_space(*p) && count >= 1 && count <= 10 && plain &&
-      value <= 2147483647U + (neg ? 1U : 0U)) {
+      value <= magnitude_max + (neg ? 1U : 0U)) {
     pos_ = p;
-    const auto v = static_cast<std::int32_t>(neg ? -static_cast<std::int64_t>(value)
-                                                 : static_cast<std::int64_t>(value));
+    const auto v = static_cast<Value>(neg ? -static_cast<std::int64_t>(value)
+                                          : static_cast<std::int64_t>(value));
     if (v < last_) unsorted(offset(token), v);
     last_ = v;
     nr.value = v;
@@ -195,13 +202,13 @@ bool Reader::next_slow(Number& nr) {
     p = pos_;
   }
   if (bad == Fault::none && !digits) bad = Fault::not_a_number;
-  if (bad == Fault::none && value > (sign == '-' ? 2147483648U : 2147483647U)) {
+  if (bad == Fault::none && value > magnitude_max + (sign == '-' ? 1U : 0U)) {
     bad = Fault::out_of_range;
   }
   if (bad == Fault::not_a_number) fail_at(at, not_a_number(shown_word(word, text_.utf16())));
   if (bad == Fault::out_of_range) fail_at(at, out_of_range(shown_word(word, text_.utf16())));
-  const auto v = static_cast<std::int32_t>(sign == '-' ? -static_cast<std::int64_t>(value)
-                                                       : static_cast<std::int64_t>(value));
+  const auto v = static_cast<Value>(sign == '-' ? -static_cast<std::int64_t>(value)
+                                                : static_cast<std::int64_t>(value));
   if (v < last_) unsorted(at, v);
   last_ = v;
   nr.value = v;
@@ -211,11 +218,9 @@ bool Reader::next_slow(Number& nr) {
   return true;
 }
 
-void Reader::close() {
-  if (file_.close() != 0) throw system_error(name_, errno);
-}
+os::Code Reader::close() { return file_.close(); }
 
-void Reader::unsorted(std::uint64_t at, std::int32_t value) const {
+void Reader::unsorted(std::uint64_t at, Value value) const {
   fail_at(at, interclasare::unsorted(value, last_));
 }
 

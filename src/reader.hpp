@@ -7,7 +7,7 @@
 #include <string>
 
 #include "number.hpp"
-#include "os.hpp"
+#include "platform/files.hpp"
 #include "text.hpp"
 
 namespace interclasare {
@@ -20,15 +20,20 @@ class Reader {
   // Bytes after a block: the sentinel, and room to copy a number's text ending just before it.
   static constexpr std::size_t slack = 1 + Number::capacity;
 
+  // This system's rules for a number file.
+  static constexpr text::Rules rules = text::Rules::numbers(os::ctrl_z_ends_text);
+
   // Opens `name`; a folder is refused here. Nothing is read until the first next().
-  explicit Reader(const os::Name& name, std::size_t block = default_block);
+  explicit Reader(const os::Name& name, std::size_t block = default_block,
+                  text::Rules text_rules = rules);
 
   // Stores the next number in `nr` and returns true, or returns false at the end of the file.
   // A word that is not a number as a whole, or a number smaller than the one before it, is an
   // Error naming its line and column.
   bool next(Number& nr);
 
-  void close();
+  // Closes the file: 0, or the system's error.
+  os::Code close();
 
   [[nodiscard]] const std::string& name() const { return name_; }  // as messages show it
   [[nodiscard]] int fd() const { return file_.get(); }
@@ -40,7 +45,7 @@ class Reader {
   bool refill();
   std::uint64_t offset(const char* p) const { return base_ + (p - data_); }
   [[noreturn]] void fail_at(std::uint64_t at, const std::string& why) const;
-  [[noreturn, gnu::noinline, gnu::cold]] void unsorted(std::uint64_t at, std::int32_t value) const;
+  [[noreturn, gnu::noinline, gnu::cold]] void unsorted(std::uint64_t at, Value value) const;
 
   std::string name_;
   os::File file_;
@@ -58,7 +63,7 @@ class Reader {
   std::uint64_t line_ = 1;            // line of pos_
   const char* line_begin_ = nullptr;  // where that line begins, if in this block,
   std::uint64_t line_start_ = 0;      // else its offset
-  std::int32_t last_ = INT32_MIN;     // the number before, which the next may not be below
+  Value last_ = value_min;            // the number before, which the next may not be below
   bool at_end_ = false;               // the end was met: never read again
   bool awaited_ = false;              // the first read can be made
 };

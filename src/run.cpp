@@ -3,15 +3,15 @@
 
 #include "identity.hpp"
 #include "merge.hpp"
-#include "reasons.hpp"
+#include "words.hpp"
 #include "writer.hpp"
 
 namespace interclasare {
 
 void merge_files(const os::Name& nume1, const os::Name& nume2, const os::Name& nume3,
-                 std::size_t block) {
-  Reader f1(nume1, block);
-  Reader f2(nume2, block);
+                 std::size_t block, text::Rules rules) {
+  Reader f1(nume1, block, rules);
+  Reader f2(nume2, block, rules);
   const Identities inputs({f1.fd(), f1.name()}, {f2.fd(), f2.name()});
   // The first numbers are read before the output is opened: an input bad from its first word
   // neither creates the output nor changes it.
@@ -30,9 +30,13 @@ void merge_files(const os::Name& nume1, const os::Name& nume2, const os::Name& n
     throw Error(std::string(e.what()) + "; " + incomplete(f3.name(), f3.numbers()));
   }
 
-  f1.close();
-  f2.close();
-  f3.close();
+  // All three are closed, in order; the output's failure is the one told, as its data may be
+  // lost, while an input's failure comes after it was read whole.
+  const os::Code closed1 = f1.close();
+  const os::Code closed2 = f2.close();
+  if (const os::Code closed3 = f3.close(); closed3 != 0) throw system_error(f3.name(), closed3);
+  if (closed1 != 0) throw system_error(f1.name(), closed1);
+  if (closed2 != 0) throw system_error(f2.name(), closed2);
 }
 
 }  // namespace interclasare

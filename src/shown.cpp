@@ -5,15 +5,12 @@
 #include <string_view>
 
 #include "invisible.hpp"
-#include "os.hpp"
+#include "platform/traits.hpp"
 #include "text.hpp"
 
 namespace interclasare {
 
 namespace {
-
-// Bytes of a bad word quoted in an error message.
-constexpr std::size_t quoted = 20;
 
 std::string hex(unsigned char b) {
   static constexpr std::array<char, 17> digits{"0123456789abcdef"};
@@ -44,16 +41,15 @@ std::size_t shown_as_is(std::string_view s) {
 }  // namespace
 
 std::string shown_word(const std::string& word, bool decoded) {
-  const std::string_view first = std::string_view(word).substr(0, quoted);
+  const std::string_view first = std::string_view(word).substr(0, quote_max);
   std::string out;
   std::size_t i = 0;
   for (; i < first.size(); ++i) {
     const auto b = static_cast<unsigned char>(first[i]);
-    if (decoded && b >= text::raw_mark) {
-      if (i + 3 > first.size()) break;  // a byte only in part within the quote
-      out += hex(static_cast<unsigned char>((b & 7U) << 6U | (first[i + 1] & 7U) << 3U |
-                                            (first[i + 2] & 7U)));
-      i += 2;
+    if (decoded && text::is_raw(first[i])) {
+      if (i + text::raw_size > first.size()) break;  // a byte only in part within the quote
+      out += hex(text::raw_byte(&first[i]));
+      i += text::raw_size - 1;
     } else if (b > ' ' && b < 0x7f && b != '\\') {
       out += first[i];
     } else {

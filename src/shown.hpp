@@ -1,6 +1,7 @@
 // How a message shows what the user cannot be trusted to see: file names and a file's words.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace interclasare {
@@ -10,6 +11,9 @@ namespace interclasare {
 // POSIX systems, the backslash as \xHH, so that no name can drive the terminal (an escape
 // sequence), break or reorder the line, or pass for another name.
 std::string shown_name(const std::string& name);
+
+// Bytes of a bad word that its quote shows; a word longer than that is cut, with "...".
+inline constexpr std::size_t quote_max = 20;
 
 // A word of a number file as its error quotes it: its first bytes, printable ASCII as is and
 // the rest as \xHH, with "..." when it was cut. In text decoded from UTF-16 (`decoded`), a byte

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "os.hpp"
+#include "platform/files.hpp"
 
 namespace interclasare::text {
 
@@ -15,7 +15,8 @@ namespace {
 // The byte order marks: UTF-8, UTF-16 little-endian, UTF-16 big-endian.
 constexpr std::array<std::string_view, 3> marks = {"\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"};
 
-// Writes `c` in UTF-8 at `out` and returns the end.
+}  // namespace
+
 char* put_utf8(char* out, char32_t c) {
   if (c < 0x80) {
     *out++ = static_cast<char>(c);
@@ -35,11 +36,6 @@ char* put_utf8(char* out, char32_t c) {
   return out;
 }
 
-}  // namespace
-
-// A byte of UTF-16 that is no character (half a surrogate pair, an odd last byte) as three
-// bytes F8..FF, which UTF-8 never holds: the word it is in is then no number, and its quote can
-// show the byte the file holds, not a character it does not.
 char* put_raw(char* out, unsigned char b) {
   *out++ = static_cast<char>(raw_mark | b >> 6U);
   *out++ = static_cast<char>(raw_mark | (b >> 3U & 7U));
@@ -47,14 +43,16 @@ char* put_raw(char* out, unsigned char b) {
   return out;
 }
 
-Source::Source(int fd, std::size_t raw, Use use)
-    : fd_(fd),
-      raw_size_(std::max<std::size_t>(raw, 4)),
-      sparing_(use == Use::names),
-      // Names are read in binary: 0x1A is a byte of a name, which the system then refuses.
-      ctrl_z_ends_(os::ctrl_z_ends_text && use == Use::numbers) {}
+unsigned char raw_byte(const char* p) {
+  return static_cast<unsigned char>((p[0] & 7U) << 6U | (p[1] & 7U) << 3U | (p[2] & 7U));
+}
 
-std::ptrdiff_t Source::read(char* to, std::size_t size, std::size_t& mark) {
+bool holds_raw(std::string_view text) { return std::any_of(text.begin(), text.end(), is_raw); }
+
+Source::Source(int fd, std::size_t raw, Rules rules)
+    : fd_(fd), raw_size_(std::max<std::size_t>(raw, 4)), rules_(rules) {}
+
+os::Result<std::size_t> Source::read(char* to, std::size_t size, std::size_t& mark) {
   mark = 0;
   switch (encoding_) {
     case Encoding::unknown:
@@ -68,26 +66,29 @@ std::ptrdiff_t Source::read(char* to, std::size_t size, std::size_t& mark) {
 
 // The first bytes, until they cannot begin a byte order mark, which sets the encoding. No more
 // than raw_size_, so that what follows a UTF-16 mark fits in raw_.
-std::ptrdiff_t Source::first(char* to, std::size_t& mark) {
+os::Result<std::size_t> Source::first(char* to, std::size_t& mark) {
   std::size_t got = 0;
   const auto may_become_a_mark = [&] {
     return std::any_of(marks.begin(), marks.end(), [&](std::string_view m) {
       return got < m.size() && m.starts_with(std::string_view(to, got));
     });
   };
+  // Read as they are: a 0x1A byte may be half of a UTF-16 character, so Ctrl-Z is looked for
+  // only once the text is known to be bytes.
   const auto more = [&] {
-    const std::ptrdiff_t n = bytes(to + got, sparing_ ? 1 : raw_size_ - got);
-    if (n > 0) got += static_cast<std::size_t>(n);
+    const os::Result<std::size_t> n = os::read(fd_, to + got, rules_.sparing ? 1 : raw_size_ - got);
+    got += n.value;
     return n;
   };
-  std::ptrdiff_t n = 1;
-  while (may_become_a_mark() && (n = more()) > 0) {
+  os::Result<std::size_t> n{1, 0};
+  while (may_become_a_mark() && (n = more()).value > 0) {
   }
-  // Names written by cmd /u: UTF-16 without a mark, an ASCII character then its NUL.
-  if (sparing_ && got == 1 && to[0] > 0 && to[0] < 0x7f && n > 0) n = more();
-  if (n < 0) return -1;  // the bytes looked at so far are not the text: the error is
+  if (rules_.utf16_without_mark && got == 1 && to[0] > 0 && to[0] < 0x7f && n.value > 0) {
+    n = more();
+  }
+  if (!n.ok()) return n;  // the bytes looked at so far are not the text: the error is
   const std::string_view begun(to, got);
-  if (sparing_ && got == 2 && to[0] > 0 && to[1] == '\0') {
+  if (rules_.utf16_without_mark && got == 2 && to[0] > 0 && to[1] == '\0') {
     encoding_ = Encoding::utf16le;
     raw_.reset(new char[raw_size_]);  // NOLINT(*-avoid-c-arrays,*-make-unique)
     carry_ = 2;
@@ -102,24 +103,29 @@ std::ptrdiff_t Source::first(char* to, std::size_t& mark) {
     return decode(to);
   }
   encoding_ = Encoding::utf8;
-  if (begun.starts_with(marks[0])) mark = marks[0].size();
-  return static_cast<std::ptrdiff_t>(got);
+  if (rules_.ctrl_z_ends) {
+    const char* end = std::find(to, to + got, '\x1a');
+    ended_ = end != to + got;
+    got = static_cast<std::size_t>(end - to);
+  }
+  if (std::string_view(to, got).starts_with(marks[0])) mark = marks[0].size();
+  return {got, 0};
 }
 
 // Bytes as they are, up to a Ctrl-Z where that ends a text file.
-std::ptrdiff_t Source::bytes(char* to, std::size_t size) {
-  if (ended_) return 0;
-  std::ptrdiff_t n = os::read(fd_, to, size);
-  if (ctrl_z_ends_ && n > 0) {
-    const char* end = std::find(to, to + n, '\x1a');
-    ended_ = end != to + n;
-    n = end - to;
+os::Result<std::size_t> Source::bytes(char* to, std::size_t size) {
+  if (ended_) return {0, 0};
+  os::Result<std::size_t> n = os::read(fd_, to, size);
+  if (rules_.ctrl_z_ends && n.value > 0) {
+    const char* end = std::find(to, to + n.value, '\x1a');
+    ended_ = end != to + n.value;
+    n.value = static_cast<std::size_t>(end - to);
   }
   return n;
 }
 
 // UTF-16 decoded to UTF-8 at `to`: at least one character, or 0 at the end.
-std::ptrdiff_t Source::decode(char* to) {
+os::Result<std::size_t> Source::decode(char* to) {
   const bool little = encoding_ == Encoding::utf16le;
   const auto unit = [&](std::size_t i) -> char32_t {
     const auto a = static_cast<unsigned char>(raw_[i]);
@@ -154,13 +160,13 @@ std::ptrdiff_t Source::decode(char* to) {
     }
     carry_ -= i;
     std::memmove(raw_.get(), raw_.get() + i, carry_);
-    if (out != to || raw_end_) return out - to;
+    if (out != to || raw_end_) return {static_cast<std::size_t>(out - to), 0};
     // Sparing, a unit at a time: the two bytes of a unit, or the one that completes it.
-    const std::size_t want = sparing_ ? 2 - carry_ % 2 : raw_size_ - carry_;
-    const std::ptrdiff_t n = os::read(fd_, raw_.get() + carry_, want);
-    if (n < 0) return -1;
-    raw_end_ = n == 0;
-    carry_ += static_cast<std::size_t>(n);
+    const std::size_t want = rules_.sparing ? 2 - carry_ % 2 : raw_size_ - carry_;
+    const os::Result<std::size_t> n = os::read(fd_, raw_.get() + carry_, want);
+    if (!n.ok()) return n;
+    raw_end_ = n.value == 0;
+    carry_ += n.value;
   }
 }
 

@@ -3,6 +3,9 @@
 
 #include <cstddef>
 #include <memory>
+#include <string_view>
+
+#include "platform/result.hpp"
 
 namespace interclasare::text {
 
@@ -15,48 +18,68 @@ constexpr bool is_space(char c) {
 // character, and three for an odd byte at the end.
 constexpr std::size_t utf8_room(std::size_t raw) { return 3 * raw + 3; }
 
-// In text decoded from UTF-16, a byte that is no character is three bytes from raw_mark up:
-// raw_mark | b >> 6, raw_mark | (b >> 3 & 7), raw_mark | (b & 7).
+// Writes `c` in UTF-8 at `out` and returns the end.
+char* put_utf8(char* out, char32_t c);
+
+// In text decoded from UTF-16, a byte that is no character (half a surrogate pair, an odd last
+// byte) is three bytes from raw_mark up, which UTF-8 never holds: raw_mark | b >> 6,
+// raw_mark | (b >> 3 & 7), raw_mark | (b & 7). A word holding one is then no number and no name,
+// and its quote can show the byte the file holds, not a character it does not.
 constexpr unsigned char raw_mark = 0xf8;
+constexpr std::size_t raw_size = 3;
 
 // Writes the byte `b` so marked at `out` and returns the end.
 char* put_raw(char* out, unsigned char b);
 
+// Whether `c` begins (or continues) a marked byte, and the byte that the three at `p` mark.
+constexpr bool is_raw(char c) { return static_cast<unsigned char>(c) >= raw_mark; }
+unsigned char raw_byte(const char* p);
+
+// Whether `text` holds a marked byte.
+bool holds_raw(std::string_view text);
+
+// The rules a text is read by, which differ by what it is and where it comes from.
+struct Rules {
+  // A 0x1A byte of UTF-8 text is its end, as text mode reads a file on Windows.
+  bool ctrl_z_ends = false;
+  // No byte is read past the character asked for: names from standard input, which the next
+  // program may read on.
+  bool sparing = false;
+  // UTF-16 without a mark, known by an ASCII character then a NUL, as cmd /u writes names.
+  bool utf16_without_mark = false;
+
+  static constexpr Rules numbers(bool ctrl_z_ends) { return {ctrl_z_ends, false, false}; }
+  static constexpr Rules names() { return {false, true, true}; }
+};
+
 // Text read from one descriptor, as UTF-8: bytes as they are, or UTF-16 (little- or big-endian)
-// after its byte order mark, decoded. Where text files end at Ctrl-Z (Windows), a 0x1A byte of
-// UTF-8 text is its end. A UTF-8 byte order mark is handed over, for the caller to
-// skip, so that positions can count from after it. The bytes of an unpaired surrogate, or an
-// odd last byte, come through marked (raw_mark). Nothing is read ahead of what is asked for but the
-// first bytes, which are read until they cannot begin a mark (a pipe may hand them over one by
-// one).
+// after its byte order mark, decoded, by the given rules. A UTF-8 byte order mark is handed
+// over, for the caller to skip, so that positions can count from after it. The bytes of an
+// unpaired surrogate, or an odd last byte, come through marked (raw_mark). Nothing is read
+// ahead of what is asked for but the first bytes, which are read until they cannot begin a mark
+// (a pipe may hand them over one by one).
 class Source {
  public:
-  // What is read: a number file, or names from standard input, which the next program may read
-  // on, so that no byte is read past the character asked for; and as cmd /u writes them, names
-  // may be UTF-16 without a mark, known by an ASCII character and a NUL.
-  enum class Use { numbers, names };
-
   // `raw` is the most bytes asked of one read of UTF-16, and of the first reads.
-  Source(int fd, std::size_t raw, Use use = Use::numbers);
+  Source(int fd, std::size_t raw, Rules rules);
 
   // Reads at most `size` bytes of UTF-8 into `to`, which has room for max(size, utf8_room(raw))
-  // bytes: how many, 0 at the end, -1 with errno. `mark` is set to the size of a UTF-8 byte
-  // order mark that begins them.
-  std::ptrdiff_t read(char* to, std::size_t size, std::size_t& mark);
+  // bytes: how many, 0 at the end. `mark` is set to the size of a UTF-8 byte order mark that
+  // begins them.
+  os::Result<std::size_t> read(char* to, std::size_t size, std::size_t& mark);
 
   [[nodiscard]] bool utf16() const { return encoding_ != Encoding::utf8; }
 
  private:
   enum class Encoding { unknown, utf8, utf16le, utf16be };
 
-  std::ptrdiff_t first(char* to, std::size_t& mark);
-  std::ptrdiff_t bytes(char* to, std::size_t size);
-  std::ptrdiff_t decode(char* to);
+  os::Result<std::size_t> first(char* to, std::size_t& mark);
+  os::Result<std::size_t> bytes(char* to, std::size_t size);
+  os::Result<std::size_t> decode(char* to);
 
   int fd_;
   std::size_t raw_size_;
-  bool sparing_;
-  bool ctrl_z_ends_;
+  Rules rules_;
   bool ended_ = false;  // a Ctrl-Z ended the text
   Encoding encoding_ = Encoding::unknown;
   std::unique_ptr<char[]> raw_;  // NOLINT(*-avoid-c-arrays): UTF-16 as read, before decoding

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "number.hpp"
-#include "os.hpp"
+#include "platform/files.hpp"
 
 namespace interclasare {
 
@@ -18,14 +18,15 @@ class Writer {
   explicit Writer(const os::Name& name);
   void start();            // empties the file
   void write(Number& nr);  // its text after the digits is used for the line end
-  void close();
+  os::Code close();        // 0, or the system's error
 
   [[nodiscard]] const std::string& name() const { return name_; }  // as messages show it
   [[nodiscard]] int fd() const { return file_.get(); }
   [[nodiscard]] std::uint64_t numbers() const { return numbers_; }  // whole lines written
 
  private:
-  [[gnu::noinline]] void finish(const char* line, const char* end, std::ptrdiff_t n);
+  Writer(const os::Name& name, os::Result<int> fd);
+  [[gnu::noinline]] void finish(const char* line, const char* end, os::Result<std::size_t> n);
 
   std::string name_;  // as messages show it
   os::File file_;

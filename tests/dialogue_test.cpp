@@ -13,7 +13,7 @@ namespace {
 
 using namespace end_to_end;  // NOLINT(google-build-using-namespace): the harness of these tables
 
-std::vector<Case> rows() {
+std::vector<Case> dialogue_rows() {
   std::vector<Case> rows = {
       {.what = "a typical session", .files = abc, .input = "a.txt\nb.txt\nc.txt\n", .out = merged},
       {.what = "command-line arguments are ignored",
@@ -262,7 +262,7 @@ std::vector<Case> rows() {
 
 }  // namespace
 
-PROGRAM_TABLE(Dialogue, rows);
+PROGRAM_TABLE(Dialogue, dialogue_rows);
 
 namespace {
 

@@ -6,7 +6,7 @@ namespace {
 
 using namespace end_to_end;  // NOLINT(google-build-using-namespace): the harness of these tables
 
-std::vector<Case> rows() {
+std::vector<Case> failure_rows() {
   std::vector<Case> rows = {
       // Inputs that cannot be opened: the output is neither created nor emptied.
       {.what = "a missing first input",
@@ -71,6 +71,23 @@ std::vector<Case> rows() {
        .input = "a.txt/x b.txt c.txt\n",
        .status = 1,
        .err = "interclasare: a.txt/x: o parte a caii nu este un director\n"},
+      // An allocator may leave errno set when it succeeds: the reason is the open's own.
+      {.what = "an allocator that sets errno does not change why an input is refused",
+       .files = {{"b.txt", "1\n"}},
+       .input = "a.txt b.txt c.txt\n",
+       .status = 1,
+       .err = "interclasare: a.txt" + no_file,
+       .before = fail("") + "INTERCLASARE_MALLOC_ERRNO=12 ",
+       .bare = true,  // valgrind and the sanitizers bring their own allocator
+       .needs = "! ldd " + quote(exe_path()) + " | grep -q libasan"},
+      {.what = "an allocator that sets errno does not change why the output is refused",
+       .files = abc,
+       .input = "a.txt b.txt d/c.txt\n",
+       .status = 1,
+       .err = "interclasare: d/c.txt: nu exista directorul d\n",
+       .before = fail("") + "INTERCLASARE_MALLOC_ERRNO=12 ",
+       .bare = true,
+       .needs = "! ldd " + quote(exe_path()) + " | grep -q libasan"},
       // A file system that reports a lost write only when the file is closed.
       {.what = "closing the output fails",
        .files = abc,
@@ -93,21 +110,29 @@ std::vector<Case> rows() {
        .err = "interclasare: b.txt: eroare de intrare/iesire\n",
        .out = merged,
        .before = fail("close /b.txt 1 5")},
-      // Closed in order: the first file whose close fails is named.
+      // All three are closed, in order. The output's failure is the one named, as its data may
+      // be lost (a network file system reports a full disk at the close); else the first input's.
       {.what = "closing the first input and the output fail",
+       .files = abc,
+       .input = "a.txt b.txt c.txt\n",
+       .status = 1,
+       .err = "interclasare: c.txt: nu mai este spatiu pe dispozitiv\n",
+       .out = merged,
+       .before = fail("close /c.txt 1 28;close /a.txt 1 5")},
+      {.what = "closing the second input and the output fail",
+       .files = abc,
+       .input = "a.txt b.txt c.txt\n",
+       .status = 1,
+       .err = "interclasare: c.txt: nu mai este spatiu pe dispozitiv\n",
+       .out = merged,
+       .before = fail("close /c.txt 1 28;close /b.txt 1 5")},
+      {.what = "closing both inputs fails",
        .files = abc,
        .input = "a.txt b.txt c.txt\n",
        .status = 1,
        .err = "interclasare: a.txt: eroare de intrare/iesire\n",
        .out = merged,
-       .before = fail("close /c.txt 1 5;close /a.txt 1 5")},
-      {.what = "closing the second input and the output fail",
-       .files = abc,
-       .input = "a.txt b.txt c.txt\n",
-       .status = 1,
-       .err = "interclasare: b.txt: eroare de intrare/iesire\n",
-       .out = merged,
-       .before = fail("close /c.txt 1 5;close /b.txt 1 5")},
+       .before = fail("close /b.txt 1 28;close /a.txt 1 5")},
       // Writes and reads that fail, or do part of their work.
       {.what = "emptying the output fails: it is left as it was",
        .files = {abc[0], abc[1], {"c.txt", "old text, longer than the merge\n"}},
@@ -208,7 +233,7 @@ std::vector<Case> rows() {
 
 }  // namespace
 
-PROGRAM_TABLE(Failures, rows);
+PROGRAM_TABLE(Failures, failure_rows);
 
 #ifndef _WIN32
 namespace {

@@ -8,17 +8,23 @@
 
 #include "model.hpp"
 #include "reader.hpp"
-#include "reasons.hpp"
 #include "run.hpp"
+#include "words.hpp"
 
 namespace harness {
 
+// The text rules of a number file, with or without Ctrl-Z as its end, whatever this system's.
+inline interclasare::text::Rules rules(bool ctrl_z_ends) {
+  return interclasare::text::Rules::numbers(ctrl_z_ends);
+}
+
 // The numbers read from `path` and the error that stopped the reader, if any.
 // A number whose text is not its plain decimal form is reported as an error too.
-inline model::Parsed read_all(const std::string& path, std::size_t block) {
+inline model::Parsed read_all(const std::string& path, std::size_t block,
+                              bool ctrl_z_ends = interclasare::os::ctrl_z_ends_text) {
   model::Parsed r;
   try {
-    interclasare::Reader reader(interclasare::os::name(path), block);
+    interclasare::Reader reader(interclasare::os::name(path), block, rules(ctrl_z_ends));
     for (interclasare::Number nr; reader.next(nr);) {
       r.numbers.push_back(nr.value);
       if (nr.digits() != std::to_string(nr.value)) {
@@ -26,7 +32,7 @@ inline model::Parsed read_all(const std::string& path, std::size_t block) {
         return r;
       }
     }
-    reader.close();
+    if (reader.close() != 0) r.error = "close failed";
   } catch (const interclasare::Error& e) {
     r.error = e.what();
   }
@@ -36,12 +42,13 @@ inline model::Parsed read_all(const std::string& path, std::size_t block) {
 // Merges two files into `out` as the program does and returns the bytes written and the
 // error, if any.
 inline model::Merged merge_files(const std::string& in1, const std::string& in2,
-                                 const std::string& out, std::size_t block) {
+                                 const std::string& out, std::size_t block,
+                                 bool ctrl_z_ends = interclasare::os::ctrl_z_ends_text) {
   model::Merged m;
   std::filesystem::remove(out);  // an input bad from its start leaves no output at all
   try {
     interclasare::merge_files(interclasare::os::name(in1), interclasare::os::name(in2),
-                              interclasare::os::name(out), block);
+                              interclasare::os::name(out), block, rules(ctrl_z_ends));
   } catch (const interclasare::Error& e) {
     m.error = e.what();
   }

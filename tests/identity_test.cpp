@@ -5,7 +5,7 @@ namespace {
 
 using namespace end_to_end;  // NOLINT(google-build-using-namespace): the harness of these tables
 
-std::vector<Case> rows() {
+std::vector<Case> identity_rows() {
   std::vector<Case> rows = {
       {.what = "the same input twice is read twice",
        .files = abc,
@@ -154,7 +154,7 @@ std::vector<Case> rows() {
 
 }  // namespace
 
-PROGRAM_TABLE(Identity, rows);
+PROGRAM_TABLE(Identity, identity_rows);
 
 #ifndef _WIN32
 namespace {

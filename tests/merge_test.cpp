@@ -8,7 +8,7 @@
 #include "harness.hpp"
 #include "support.hpp"
 
-namespace {
+namespace merge_test {
 
 using interclasare::Reader;
 
@@ -77,4 +77,4 @@ INSTANTIATE_TEST_SUITE_P(Rows, MergeTest, testing::Range<std::size_t>(0, cases.s
                            return "row" + std::to_string(info.param);
                          });
 
-}  // namespace
+}  // namespace merge_test

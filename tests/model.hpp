@@ -95,7 +95,8 @@ inline std::string from_utf16(std::string_view s, bool little) {
   return out;
 }
 
-inline Parsed parse(std::string_view s) {
+// `ctrl_z_ends`: a 0x1A byte ends a file that is not UTF-16, as Windows' text mode reads it.
+inline Parsed parse(std::string_view s, bool ctrl_z_ends = false) {
   Parsed r;
   std::size_t i = 0;
   std::size_t line = 1;
@@ -105,8 +106,9 @@ inline Parsed parse(std::string_view s) {
   if (utf16) {
     decoded = from_utf16(s.substr(2), s[0] == '\xFF');
     s = decoded;
-  } else if (s.starts_with("\xEF\xBB\xBF")) {
-    i = line_start = 3;
+  } else {
+    if (ctrl_z_ends) s = s.substr(0, s.find('\x1a'));
+    if (s.starts_with("\xEF\xBB\xBF")) i = line_start = 3;
   }
   for (;;) {
     for (; i < s.size() && is_space(s[i]); ++i) {
@@ -174,9 +176,10 @@ inline std::string incomplete(const std::string& out, std::size_t lines) {
 }
 
 inline Merged merge(std::string_view in1, std::string_view in2, const std::string& name1,
-                    const std::string& name2, const std::string& out = "c.txt") {
-  const Parsed a = parse(in1);
-  const Parsed b = parse(in2);
+                    const std::string& name2, const std::string& out = "c.txt",
+                    bool ctrl_z_ends = false) {
+  const Parsed a = parse(in1, ctrl_z_ends);
+  const Parsed b = parse(in2, ctrl_z_ends);
   Merged m;
   std::size_t i = 0;
   std::size_t j = 0;

@@ -8,14 +8,15 @@
 #include "harness.hpp"
 #include "support.hpp"
 
-namespace {
+namespace model_test {
 
 // Text made mostly of sorted numbers in every accepted spelling, with whitespace of every kind
 // and, now and then, something that is not a number or not in order.
 std::string random_input(std::mt19937& random) {
-  static const std::array<std::string, 14> odd = {
-      "-2147483648", "2147483647", "+0", "-0", "007", "-0000000000002147483648", "2147483648",
-      "-2147483649", "x",          "+",  "-",  "1.5", std::string("\0", 1),      "\xEF\xBB\xBF"};
+  static const std::array<std::string, 15> odd = {
+      "-2147483648",        "2147483647",   "+0",  "-0", "007", "-0000000000002147483648",
+      "2147483648",         "-2147483649",  "x",   "+",  "-",   "1.5",
+      std::string("\0", 1), "\xEF\xBB\xBF", "\x1a"};
   static const std::array<std::string, 7> spaces = {" ", "\n", "\t", "\r\n", "\v", "\f", "\r"};
   std::string text = random() % 8 == 0 ? "\xEF\xBB\xBF" : "";
   const auto count = random() % 40;
@@ -52,21 +53,22 @@ TEST(Model, ReaderAndMergeAgreeWithItOnGeneratedInputs) {
     const std::string in1 = random_input(random);
     const std::string in2 = random_input(random);
     const std::size_t block = 3 + random() % 30;
+    const bool ctrl_z_ends = round % 2 == 1;  // Windows' rule for text files, on every system
     SCOPED_TRACE(testing::PrintToString(in1) + " + " + testing::PrintToString(in2) + ", block " +
-                 std::to_string(block));
+                 std::to_string(block) + (ctrl_z_ends ? ", Ctrl-Z ends" : ""));
     test::write_file(a, in1);
     test::write_file(b, in2);
 
-    const model::Parsed want = model::parse(in1);
-    const model::Parsed got = harness::read_all(a, block);
+    const model::Parsed want = model::parse(in1, ctrl_z_ends);
+    const model::Parsed got = harness::read_all(a, block, ctrl_z_ends);
     ASSERT_EQ(got.numbers, want.numbers);
     ASSERT_EQ(got.error, want.error.empty() ? "" : a + want.error);
 
-    const model::Merged merged = model::merge(in1, in2, a, b, c);
-    const model::Merged out = harness::merge_files(a, b, c, block);
+    const model::Merged merged = model::merge(in1, in2, a, b, c, ctrl_z_ends);
+    const model::Merged out = harness::merge_files(a, b, c, block, ctrl_z_ends);
     ASSERT_EQ(out.out, test::native(merged.out));
     ASSERT_EQ(out.error, merged.error);
   }
 }
 
-}  // namespace
+}  // namespace model_test

@@ -8,7 +8,7 @@ namespace {
 
 using namespace end_to_end;  // NOLINT(google-build-using-namespace): the harness of these tables
 
-std::vector<Case> rows() {
+std::vector<Case> number_rows() {
   std::string hundred;  // 1 to 100, a line each
   for (int i = 1; i <= 100; ++i) hundred += std::to_string(i) + '\n';
   std::vector<Case> rows = {
@@ -138,7 +138,7 @@ std::vector<Case> rows() {
 
 }  // namespace
 
-PROGRAM_TABLE(NumberFiles, rows);
+PROGRAM_TABLE(NumberFiles, number_rows);
 
 #ifndef _WIN32
 namespace {

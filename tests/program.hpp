@@ -180,6 +180,7 @@ inline void PrintTo(const Case& c, std::ostream* os) { *os << '"' << c.what << '
 
 // Runs the row `c` and checks everything it says.
 inline void check(const Case& c) {
+  SCOPED_TRACE("row \"" + c.what + '"');
   const test::TempDir dir;
   for (const auto& [name, bytes] : c.files) {
     if (name.ends_with('/')) {

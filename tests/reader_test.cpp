@@ -2,21 +2,27 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "harness.hpp"
 #include "support.hpp"
 
-namespace {
+namespace reader_test {
 
-using interclasare::Error;
 using interclasare::Reader;
 
 struct Case {
   std::string bytes;
   std::vector<std::int32_t> numbers;  // read before the end or the error
   std::string error;                  // after the file name; empty when the file is valid
+};
+
+// Rows about one thing, named for it.
+struct Group {
+  std::string name;
+  std::vector<Case> rows;
 };
 
 const std::string bom = "\xEF\xBB\xBF";
@@ -31,188 +37,284 @@ std::string unsorted(const std::string& number, const std::string& before) {
 using test::utf16be;
 using test::utf16le;
 
-const std::vector<Case> cases = {
-    // Valid files.
-    {"", {}, ""},
-    {" \t\n\r\v\f \n\n", {}, ""},
-    {"1 2 3", {1, 2, 3}, ""},
-    {"\n\n  -7\t\t\n8\r\n\v\f42\n", {-7, 8, 42}, ""},
-    {"-0 +0 -00 +7 007", {0, 0, 0, 7, 7}, ""},
-    {"5 5 -0 0", {5, 5}, ":1:5" + unsorted("0", "5")},
-    {"-2147483648 2147483647", {INT32_MIN, INT32_MAX}, ""},
-    {"-0000000000002147483648 +000000000000002147483647", {INT32_MIN, INT32_MAX}, ""},
-    {"1\r2\r3\r", {1, 2, 3}, ""},
-    {"0" + std::string(3000, '0') + "5", {5}, ""},
-    // Each input must be in order: the first number below the one before it is the error.
-    {"1 10 2 3", {1, 10}, ":1:6" + unsorted("2", "10")},
-    {"-1\n-2", {-1}, ":2:1" + unsorted("-2", "-1")},
-    {"2147483647 -2147483648", {INT32_MAX}, ":1:12" + unsorted("-2147483648", "2147483647")},
-    // Lines end with LF, CR LF or CR alone, for the line of an error.
-    {"1\r2\r 1", {1, 2}, ":3:2" + unsorted("1", "2")},
-    {"1\r\n2\r\n\r\nx", {1, 2}, ":4:1" + not_a_number + "\"x\""},
-    {"1\n\r2\rx", {1, 2}, ":4:1" + not_a_number + "\"x\""},
-    // UTF-16 with its byte order mark: the same rules, positions in characters, and anything
-    // but ASCII quoted in UTF-8.
-    {utf16le("1\r\n2\r\n 3"), {1, 2, 3}, ""},
-    {utf16be("-7 +8\r\n9"), {-7, 8, 9}, ""},
-    {utf16le("1\r\n 0"), {1}, ":2:2" + unsorted("0", "1")},
-    {utf16be("1 2x"), {1}, ":1:3" + not_a_number + "\"2x\""},
-    {"\xFE\xFF" + std::string("\0"
-                              "1\0 \x01\x03",
-                              6),
-     {1},
-     ":1:3" + not_a_number + "\"\\xc4\\x83\""},
-    {"\xFF\xFE" + std::string("=\xD8\x00\xDE", 4),
-     {},
-     ":1:1" + not_a_number + "\"\\xf0\\x9f\\x98\\x80\""},
-    {"\xFF\xFE" + std::string("\x00\xDC"
-                              "5\0",
-                              4),
-     {},
-     ":1:1" + not_a_number + "\"\\x00\\xdc5\""},
-    {utf16le("4 ") + std::string("\x00\xD8", 2), {4}, ":1:3" + not_a_number + "\"\\x00\\xd8\""},
-    {utf16be("4 5") + std::string(1, '\0'), {4}, ":1:3" + not_a_number + "\"5\\x00\""},
-    {utf16le(""), {}, ""},
-    // A block of characters three bytes long each, which decode to the most a block can hold.
-    {utf16le("1 ") +
-         [] {
-           std::string euros;
-           for (int i = 0; i < 30000; ++i) euros += "\xac\x20";
-           return euros;
-         }(),
-     {1},
-     ":1:3" + not_a_number +
-         "\"\\xe2\\x82\\xac\\xe2\\x82\\xac\\xe2\\x82\\xac\\xe2\\x82\\xac\\xe2\\x82\\xac\\xe2\\x82\\"
-         "xac\\xe2\\x82...\""},
-    // Surrogates: the last before them, the first after, and each kind without its pair (a low
-    // one alone, a high one before a high one, before a non-surrogate and at the end), quoted as
-    // the bytes the file holds, never as a replacement character it does not.
-    {"\xFF\xFE" + std::string("\xff\xd7\x00\xdc\x00\xdc\x00\xd8\x00\xe0\x00\xd8\xff\xdb", 14),
-     {},
-     ":1:1" + not_a_number + "\"\\xed\\x9f\\xbf\\x00\\xdc\\x00\\xdc\\x00...\""},
-    {"\xFF\xFE" + std::string("\xff\xdf", 2), {}, ":1:1" + not_a_number + "\"\\xff\\xdf\""},
-    // A pair split between the first two reads of the default block: the first read takes
-    // 43 690 bytes, the mark and 21 844 units, the last of them the pair's first half.
-    {utf16le("1 " + std::string(21841, ' ') + "\xf0\x9f\x98\x80"),
-     {1},
-     ":1:21844" + not_a_number + "\"\\xf0\\x9f\\x98\\x80\""},
-    // A pair, then more of its word than one read of the smallest blocks holds.
-    {"\xFF\xFE" + std::string("\x3d\xd8\x00\xde", 4) + utf16le("AAAA").substr(2),
-     {},
-     ":1:1" + not_a_number + "\"\\xf0\\x9f\\x98\\x80AAAA\""},
-    // Each edge of UTF-8's forms, in one word: U+007F, U+0080, U+07FF, U+0800, U+FFFF, U+10000
-    // and U+10FFFF, the last two as surrogate pairs.
-    {"\xFF\xFE" +
-         std::string("\x7f\x00\x80\x00\xff\x07\x00\x08\xff\xff\x00\xd8\x00\xdc\xff\xdb\xff\xdf",
-                     18),
-     {},
-     ":1:1" + not_a_number +
-         "\"\\x7f\\xc2\\x80\\xdf\\xbf\\xe0\\xa0\\x80\\xef\\xbf\\xbf\\xf0\\x90\\x80\\x80\\xf4\\x8f\\"
-         "xbf\\xbf\""},
-    {"\xFF\xFE" + bom, {}, ":1:1" + not_a_number + "\"\\xeb\\xaf\\xaf\\xbf\""},
-    {bom + "5\n6", {5, 6}, ""},
-    {bom, {}, ""},
-    // A word that is not a number as a whole: refused at its first byte, quoted as written.
-    {"abc", {}, ":1:1" + not_a_number + "\"abc\""},
-    {"1\n  -\n", {1}, ":2:3" + not_a_number + "\"-\""},
-    {"1 -", {1}, ":1:3" + not_a_number + "\"-\""},
-    {"+-5", {}, ":1:1" + not_a_number + "\"+-5\""},
-    {"--1", {}, ":1:1" + not_a_number + "\"--1\""},
-    {"- 5", {}, ":1:1" + not_a_number + "\"-\""},
-    {"12abc 4", {}, ":1:1" + not_a_number + "\"12abc\""},
-    {"1 1-2 3", {1}, ":1:3" + not_a_number + "\"1-2\""},
-    {"2024-05-17", {}, ":1:1" + not_a_number + "\"2024-05-17\""},
-    {"1.5", {}, ":1:1" + not_a_number + "\"1.5\""},
-    {"0x10", {}, ":1:1" + not_a_number + "\"0x10\""},
-    // A backslash is escaped in a quote, so that it cannot pass for an escape; "~" is printable.
-    {"a\\b", {}, ":1:1" + not_a_number + "\"a\\x5cb\""},
-    {"~ 1", {}, ":1:1" + not_a_number + "\"~\""},
-    {"\x7f", {}, ":1:1" + not_a_number + "\"\\x7f\""},
-    {"!", {}, ":1:1" + not_a_number + "\"!\""},
-    {"1,2", {}, ":1:1" + not_a_number + "\"1,2\""},
-    {"5+", {}, ":1:1" + not_a_number + "\"5+\""},
-    {std::string("7 \0 8", 5), {7}, ":1:3" + not_a_number + "\"\\x00\""},
-    {"1 " + bom + "2", {1}, ":1:3" + not_a_number + "\"\\xef\\xbb\\xbf2\""},
-    {bom + "\n x", {}, ":2:2" + not_a_number + "\"x\""},
-    {"\xEF\xBB"
-     "1",
-     {},
-     ":1:1" + not_a_number + "\"\\xef\\xbb1\""},
-    {"1\n" + std::string(30, 'a'),
-     {1},
-     ":2:1" + not_a_number + "\"" + std::string(20, 'a') + "...\""},
-    // Known bad at its first byte that cannot go on a number, or at its eleventh significant
-    // digit: the first of the two says why.
-    {"12345678901234567890x", {}, ":1:1" + out_of_range + "12345678901234567890..."},
-    {"99999999999x", {}, ":1:1" + out_of_range + "99999999999x"},
-    {"-000099999999999x", {}, ":1:1" + out_of_range + "-000099999999999x"},
-    {"9999999999x", {}, ":1:1" + not_a_number + "\"9999999999x\""},
-    {"2147483648x", {}, ":1:1" + not_a_number + "\"2147483648x\""},
-    // The bytes just outside whitespace (\t..\r and blank) and the digits ('0'..'9').
-    {"1\x08"
-     "2",
-     {},
-     ":1:1" + not_a_number + "\"1\\x082\""},
-    {"1\x0e"
-     "2",
-     {},
-     ":1:1" + not_a_number + "\"1\\x0e2\""},
-    {"1\x1f"
-     "2",
-     {},
-     ":1:1" + not_a_number + "\"1\\x1f2\""},
-    {"1/ 2", {}, ":1:1" + not_a_number + "\"1/\""},
-    {"1: 2", {}, ":1:1" + not_a_number + "\"1:\""},
-    {"+1:", {}, ":1:1" + not_a_number + "\"+1:\""},
-    {"123456789: 2", {}, ":1:1" + not_a_number + "\"123456789:\""},
-    {"123456789/", {}, ":1:1" + not_a_number + "\"123456789/\""},
-    // Outside the 32-bit range: quoted as written, sign and leading zeros included.
-    {"2147483648", {}, ":1:1" + out_of_range + "2147483648"},
-    {"-2147483649", {}, ":1:1" + out_of_range + "-2147483649"},
-    {"-21474836480", {}, ":1:1" + out_of_range + "-21474836480"},
-    {"-2147483648 -2147483647 2147483646 +2147483647",
-     {INT32_MIN, INT32_MIN + 1, INT32_MAX - 1, INT32_MAX},
-     ""},
-    {"1\n\n -2147483649 5", {1}, ":3:2" + out_of_range + "-2147483649"},
-    {"+0099999999999", {}, ":1:1" + out_of_range + "+0099999999999"},
-    {std::string(40, '9'), {}, ":1:1" + out_of_range + std::string(20, '9') + "..."},
-    // Twenty digits: quoted whole; one value wraps a 64-bit word to a small number.
-    {std::string(20, '9'), {}, ":1:1" + out_of_range + std::string(20, '9')},
-    {"18446744073709551617", {}, ":1:1" + out_of_range + "18446744073709551617"},
-    {"-18446744073709551617 ", {}, ":1:1" + out_of_range + "-1844674407370955161..."},
+const std::vector<Group> groups = {
+    {"Valid",
+     {
+         // Valid files.
+         {"", {}, ""},
+         {" \t\n\r\v\f \n\n", {}, ""},
+         {"1 2 3", {1, 2, 3}, ""},
+         {"\n\n  -7\t\t\n8\r\n\v\f42\n", {-7, 8, 42}, ""},
+         {"-0 +0 -00 +7 007", {0, 0, 0, 7, 7}, ""},
+         {"5 5 -0 0", {5, 5}, ":1:5" + unsorted("0", "5")},
+         {"-2147483648 2147483647", {INT32_MIN, INT32_MAX}, ""},
+         {"-0000000000002147483648 +000000000000002147483647", {INT32_MIN, INT32_MAX}, ""},
+         {"1\r2\r3\r", {1, 2, 3}, ""},
+         {"0" + std::string(3000, '0') + "5", {5}, ""},
+     }},
+    {"Unsorted",
+     {
+         // Each input must be in order: the first number below the one before it is the error.
+         {"1 10 2 3", {1, 10}, ":1:6" + unsorted("2", "10")},
+         {"-1\n-2", {-1}, ":2:1" + unsorted("-2", "-1")},
+         {"2147483647 -2147483648", {INT32_MAX}, ":1:12" + unsorted("-2147483648", "2147483647")},
+     }},
+    {"LineEnds",
+     {
+         // Lines end with LF, CR LF or CR alone, for the line of an error.
+         {"1\r2\r 1", {1, 2}, ":3:2" + unsorted("1", "2")},
+         {"1\r\n2\r\n\r\nx", {1, 2}, ":4:1" + not_a_number + "\"x\""},
+         {"1\n\r2\rx", {1, 2}, ":4:1" + not_a_number + "\"x\""},
+     }},
+    {"Utf16",
+     {
+         // UTF-16 with its byte order mark: the same rules, positions in characters, and anything
+         // but ASCII quoted in UTF-8.
+         {utf16le("1\r\n2\r\n 3"), {1, 2, 3}, ""},
+         {utf16be("-7 +8\r\n9"), {-7, 8, 9}, ""},
+         {utf16le("1\r\n 0"), {1}, ":2:2" + unsorted("0", "1")},
+         {utf16be("1 2x"), {1}, ":1:3" + not_a_number + "\"2x\""},
+         {"\xFE\xFF" + std::string("\0"
+                                   "1\0 \x01\x03",
+                                   6),
+          {1},
+          ":1:3" + not_a_number + "\"\\xc4\\x83\""},
+         {"\xFF\xFE" + std::string("=\xD8\x00\xDE", 4),
+          {},
+          ":1:1" + not_a_number + "\"\\xf0\\x9f\\x98\\x80\""},
+         {"\xFF\xFE" + std::string("\x00\xDC"
+                                   "5\0",
+                                   4),
+          {},
+          ":1:1" + not_a_number + "\"\\x00\\xdc5\""},
+         {utf16le("4 ") + std::string("\x00\xD8", 2),
+          {4},
+          ":1:3" + not_a_number + "\"\\x00\\xd8\""},
+         {utf16be("4 5") + std::string(1, '\0'), {4}, ":1:3" + not_a_number + "\"5\\x00\""},
+         {utf16le(""), {}, ""},
+     }},
+    {"Utf16FullBlock",
+     {
+         // A block of characters three bytes long each, which decode to the most a block can hold.
+         {utf16le("1 ") +
+              [] {
+                std::string euros;
+                for (int i = 0; i < 30000; ++i) euros += "\xac\x20";
+                return euros;
+              }(),
+          {1},
+          ":1:3" + not_a_number +
+              "\"\\xe2\\x82\\xac\\xe2\\x82\\xac\\xe2\\x82\\xac\\xe2\\x82\\xac\\xe2\\x82\\xac\\xe2\\"
+              "x82\\"
+              "xac\\xe2\\x82...\""},
+     }},
+    {"Surrogates",
+     {
+         // Surrogates: the last before them, the first after, and each kind without its pair (a low
+         // one alone, a high one before a high one, before a non-surrogate and at the end), quoted
+         // as
+         // the bytes the file holds, never as a replacement character it does not.
+         {"\xFF\xFE" + std::string("\xff\xd7\x00\xdc\x00\xdc\x00\xd8\x00\xe0\x00\xd8\xff\xdb", 14),
+          {},
+          ":1:1" + not_a_number + "\"\\xed\\x9f\\xbf\\x00\\xdc\\x00\\xdc\\x00...\""},
+         {"\xFF\xFE" + std::string("\xff\xdf", 2), {}, ":1:1" + not_a_number + "\"\\xff\\xdf\""},
+     }},
+    {"PairSplitAtFirstRead",
+     {
+         // A pair split between the first two reads of the default block: the first read takes
+         // 43 690 bytes, the mark and 21 844 units, the last of them the pair's first half.
+         {utf16le("1 " + std::string(21841, ' ') + "\xf0\x9f\x98\x80"),
+          {1},
+          ":1:21844" + not_a_number + "\"\\xf0\\x9f\\x98\\x80\""},
+     }},
+    {"PairThenLongWord",
+     {
+         // A pair, then more of its word than one read of the smallest blocks holds.
+         {"\xFF\xFE" + std::string("\x3d\xd8\x00\xde", 4) + utf16le("AAAA").substr(2),
+          {},
+          ":1:1" + not_a_number + "\"\\xf0\\x9f\\x98\\x80AAAA\""},
+     }},
+    {"Utf8Edges",
+     {
+         // Each edge of UTF-8's forms, in one word: U+007F, U+0080, U+07FF, U+0800, U+FFFF, U+10000
+         // and U+10FFFF, the last two as surrogate pairs.
+         {"\xFF\xFE" +
+              std::string(
+                  "\x7f\x00\x80\x00\xff\x07\x00\x08\xff\xff\x00\xd8\x00\xdc\xff\xdb\xff\xdf", 18),
+          {},
+          ":1:1" + not_a_number +
+              "\"\\x7f\\xc2\\x80\\xdf\\xbf\\xe0\\xa0\\x80\\xef\\xbf\\xbf\\xf0\\x90\\x80\\x80\\xf4\\"
+              "x8f\\"
+              "xbf\\xbf\""},
+         {"\xFF\xFE" + bom, {}, ":1:1" + not_a_number + "\"\\xeb\\xaf\\xaf\\xbf\""},
+         {bom + "5\n6", {5, 6}, ""},
+         {bom, {}, ""},
+     }},
+    {"NotANumber",
+     {
+         // A word that is not a number as a whole: refused at its first byte, quoted as written.
+         {"abc", {}, ":1:1" + not_a_number + "\"abc\""},
+         {"1\n  -\n", {1}, ":2:3" + not_a_number + "\"-\""},
+         {"1 -", {1}, ":1:3" + not_a_number + "\"-\""},
+         {"+-5", {}, ":1:1" + not_a_number + "\"+-5\""},
+         {"--1", {}, ":1:1" + not_a_number + "\"--1\""},
+         {"- 5", {}, ":1:1" + not_a_number + "\"-\""},
+         {"12abc 4", {}, ":1:1" + not_a_number + "\"12abc\""},
+         {"1 1-2 3", {1}, ":1:3" + not_a_number + "\"1-2\""},
+         {"2024-05-17", {}, ":1:1" + not_a_number + "\"2024-05-17\""},
+         {"1.5", {}, ":1:1" + not_a_number + "\"1.5\""},
+         {"0x10", {}, ":1:1" + not_a_number + "\"0x10\""},
+     }},
+    {"QuotedSafely",
+     {
+         // A backslash is escaped in a quote, so that it cannot pass for an escape; "~" is
+         // printable.
+         {"a\\b", {}, ":1:1" + not_a_number + "\"a\\x5cb\""},
+         {"~ 1", {}, ":1:1" + not_a_number + "\"~\""},
+         {"\x7f", {}, ":1:1" + not_a_number + "\"\\x7f\""},
+         {"!", {}, ":1:1" + not_a_number + "\"!\""},
+         {"1,2", {}, ":1:1" + not_a_number + "\"1,2\""},
+         {"5+", {}, ":1:1" + not_a_number + "\"5+\""},
+         {std::string("7 \0 8", 5), {7}, ":1:3" + not_a_number + "\"\\x00\""},
+         {"1 " + bom + "2", {1}, ":1:3" + not_a_number + "\"\\xef\\xbb\\xbf2\""},
+         {bom + "\n x", {}, ":2:2" + not_a_number + "\"x\""},
+         {"\xEF\xBB"
+          "1",
+          {},
+          ":1:1" + not_a_number + "\"\\xef\\xbb1\""},
+         {"1\n" + std::string(30, 'a'),
+          {1},
+          ":2:1" + not_a_number + "\"" + std::string(20, 'a') + "...\""},
+     }},
+    {"FirstTellingByte",
+     {
+         // Known bad at its first byte that cannot go on a number, or at its eleventh significant
+         // digit: the first of the two says why.
+         {"12345678901234567890x", {}, ":1:1" + out_of_range + "12345678901234567890..."},
+         {"99999999999x", {}, ":1:1" + out_of_range + "99999999999x"},
+         {"-000099999999999x", {}, ":1:1" + out_of_range + "-000099999999999x"},
+         {"9999999999x", {}, ":1:1" + not_a_number + "\"9999999999x\""},
+         {"2147483648x", {}, ":1:1" + not_a_number + "\"2147483648x\""},
+     }},
+    {"BytesAtTheEdges",
+     {
+         // The bytes just outside whitespace (\t..\r and blank) and the digits ('0'..'9').
+         {"1\x08"
+          "2",
+          {},
+          ":1:1" + not_a_number + "\"1\\x082\""},
+         {"1\x0e"
+          "2",
+          {},
+          ":1:1" + not_a_number + "\"1\\x0e2\""},
+         {"1\x1f"
+          "2",
+          {},
+          ":1:1" + not_a_number + "\"1\\x1f2\""},
+         {"1/ 2", {}, ":1:1" + not_a_number + "\"1/\""},
+         {"1: 2", {}, ":1:1" + not_a_number + "\"1:\""},
+         {"+1:", {}, ":1:1" + not_a_number + "\"+1:\""},
+         {"123456789: 2", {}, ":1:1" + not_a_number + "\"123456789:\""},
+         {"123456789/", {}, ":1:1" + not_a_number + "\"123456789/\""},
+     }},
+    {"OutOfRange",
+     {
+         // Outside the 32-bit range: quoted as written, sign and leading zeros included.
+         {"2147483648", {}, ":1:1" + out_of_range + "2147483648"},
+         {"-2147483649", {}, ":1:1" + out_of_range + "-2147483649"},
+         {"-21474836480", {}, ":1:1" + out_of_range + "-21474836480"},
+         {"-2147483648 -2147483647 2147483646 +2147483647",
+          {INT32_MIN, INT32_MIN + 1, INT32_MAX - 1, INT32_MAX},
+          ""},
+         {"1\n\n -2147483649 5", {1}, ":3:2" + out_of_range + "-2147483649"},
+         {"+0099999999999", {}, ":1:1" + out_of_range + "+0099999999999"},
+         {std::string(40, '9'), {}, ":1:1" + out_of_range + std::string(20, '9') + "..."},
+     }},
+    {"TwentyDigits",
+     {
+         // Twenty digits: quoted whole; one value wraps a 64-bit word to a small number.
+         {std::string(20, '9'), {}, ":1:1" + out_of_range + std::string(20, '9')},
+         {"18446744073709551617", {}, ":1:1" + out_of_range + "18446744073709551617"},
+         {"-18446744073709551617 ", {}, ":1:1" + out_of_range + "-1844674407370955161..."},
+     }},
 };
 
-// Small blocks make numbers, signs, line ends and the byte order mark straddle refills.
+// One row at one block size: small blocks make numbers, signs, line ends and the byte order
+// mark straddle refills.
+struct Param {
+  std::string name;
+  const Case* row;
+  std::size_t block;
+  bool ctrl_z_ends;
+};
 
-// Each row at each block size: a row's number and the block size name the test.
-class ReaderTest : public testing::TestWithParam<std::tuple<std::size_t, std::size_t>> {};
+// How test listings show a row: by its name alone.
+void PrintTo(const Param& p, std::ostream* os) { *os << p.name; }
+
+std::vector<Param> params(const std::vector<Group>& table, bool ctrl_z_ends) {
+  std::vector<Param> all;
+  for (const Group& g : table) {
+    for (std::size_t i = 0; i < g.rows.size(); ++i) {
+      for (const std::size_t block :
+           {std::size_t{3}, std::size_t{4}, std::size_t{7}, Reader::default_block}) {
+        all.push_back({g.name + '_' + std::to_string(i) + "_block" + std::to_string(block),
+                       &g.rows[i], block, ctrl_z_ends});
+      }
+    }
+  }
+  return all;
+}
+
+class ReaderTest : public testing::TestWithParam<Param> {};
 
 TEST_P(ReaderTest, YieldsNumbersOrPinpointsTheBadToken) {
-  const auto [row, block] = GetParam();
-  const Case& c = cases.at(row);
+  const Case& c = *GetParam().row;
   const test::TempDir dir;
   const std::string name = (dir / "in.txt").string();
   test::write_file(name, c.bytes);
-  const model::Parsed got = harness::read_all(name, block);
+  const model::Parsed got = harness::read_all(name, GetParam().block, GetParam().ctrl_z_ends);
   EXPECT_EQ(got.numbers, c.numbers);
   EXPECT_EQ(got.error, c.error.empty() ? "" : name + c.error);
 }
 
+std::string param_name(const testing::TestParamInfo<Param>& info) { return info.param.name; }
+
+// The same bytes under either rule of Ctrl-Z, whichever this system's own is.
+const std::vector<Group> ctrl_z_groups = {
+    {"CtrlZEnds",
+     {
+         {"1 2 3\x1a", {1, 2, 3}, ""},
+         {"1\r\n2\r\n\x1a"
+          "9 x",
+          {1, 2},
+          ""},
+         {"\x1a", {}, ""},
+         {bom + "4\x1a 1", {4}, ""},
+     }},
+};
+const std::vector<Group> byte_groups = {
+    {"CtrlZIsAByte",
+     {
+         {"1 2 3\x1a", {1, 2}, ":1:5" + not_a_number + "\"3\\x1a\""},
+         {"1\n\x1a", {1}, ":2:1" + not_a_number + "\"\\x1a\""},
+     }},
+};
+
 INSTANTIATE_TEST_SUITE_P(Rows, ReaderTest,
-                         testing::Combine(testing::Range<std::size_t>(0, cases.size()),
-                                          testing::Values(std::size_t{3}, std::size_t{4},
-                                                          std::size_t{7}, Reader::default_block)),
-                         [](const testing::TestParamInfo<ReaderTest::ParamType>& info) {
-                           return "row" + std::to_string(std::get<0>(info.param)) + "_block" +
-                                  std::to_string(std::get<1>(info.param));
-                         });
+                         testing::ValuesIn(params(groups, interclasare::os::ctrl_z_ends_text)),
+                         param_name);
+INSTANTIATE_TEST_SUITE_P(CtrlZEnds, ReaderTest, testing::ValuesIn(params(ctrl_z_groups, true)),
+                         param_name);
+INSTANTIATE_TEST_SUITE_P(CtrlZIsAByte, ReaderTest, testing::ValuesIn(params(byte_groups, false)),
+                         param_name);
 
 TEST(Reader, RefusesWhatCannotBeOpenedOrRead) {
   const test::TempDir dir;
-  const auto missing = interclasare::os::name((dir / "lipsa.txt").string());
-  const auto folder = interclasare::os::name(dir.path().string());
-  EXPECT_THROW(Reader{missing}, Error);
-  EXPECT_THROW(Reader{folder}, Error);
+  const std::string missing = (dir / "lipsa.txt").string();
+  const std::string folder = dir.path().string();
+  EXPECT_EQ(harness::read_all(missing, Reader::default_block).error,
+            missing + ": nu exista un astfel de fisier sau director");
+  EXPECT_EQ(harness::read_all(folder, Reader::default_block).error, folder + ": este un director");
 }
 
-}  // namespace
+}  // namespace reader_test

@@ -1,31 +1,31 @@
 // The system's calls on Windows, through its C runtime and the Win32 console and file calls.
-#include "os.hpp"
-#include "text.hpp"
-
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
 #include <windows.h>
 
-#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <string>
 #include <string_view>
-#include <utility>
+
+#include "platform/console.hpp"
+#include "platform/files.hpp"
+#include "platform/process.hpp"
 
 namespace interclasare::os {
 
 namespace {
 
-// Windows refuses to open a folder as "access denied"; say what the matter really is.
-int folder_is_not_a_file(int fd, const Name& name) {
-  if (fd >= 0 || errno != EACCES) return fd;
+// The descriptor, or the error read at once. Windows refuses to open a folder as "access
+// denied"; say what the matter really is.
+Result<int> opened(int fd, const Name& name) {
+  if (fd >= 0) return {fd, 0};
+  if (errno != EACCES) return {-1, errno};
   const DWORD attributes = GetFileAttributesW(name.c_str());
-  errno = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0
-              ? EISDIR
-              : EACCES;
-  return fd;
+  const bool folder =
+      attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  return {-1, folder ? EISDIR : EACCES};
 }
 
 HANDLE handle(int fd) { return reinterpret_cast<HANDLE>(_get_osfhandle(fd)); }
@@ -43,73 +43,6 @@ std::wstring widen(std::string_view bytes, UINT page, DWORD flags) {
   std::wstring out(static_cast<std::size_t>(n), L'\0');
   if (n > 0) MultiByteToWideChar(page, flags, bytes.data(), size, out.data(), n);
   return out;
-}
-
-// The console: characters as it hands them over, noting where their line stands.
-class Console {
- public:
-  // The next character as UTF-8 in `to`: how many bytes, 0 at the end, -1 with errno.
-  std::ptrdiff_t next(char* to) {
-    if (ended_) return 0;  // after half a pair that the end cut short
-    const bool line_start = last_ == L'\n';
-    std::array<wchar_t, 2> units{};
-    int r = unit(units[0]);
-    if (r != 1) return r;
-    // Ctrl-Z as the first character of a line ends the input, as at a console prompt.
-    if (units[0] == L'\x1a' && line_start) return 0;
-    int count = 1;
-    if (is_high(units[0])) {
-      if ((r = unit(units[1])) < 0) return -1;
-      if (r == 1 && is_low(units[1])) {
-        count = 2;
-      } else if (r == 1) {
-        pending_ = units[1];  // the next character's, not this one's
-        last_ = units[0];
-      }
-    }
-    if (count == 1 && (is_high(units[0]) || is_low(units[0]))) {
-      // Half a pair is no character: its bytes come marked, for the dialogue to refuse.
-      const auto u = static_cast<unsigned>(units[0]);
-      return text::put_raw(text::put_raw(to, u & 0xffU), u >> 8U) - to;
-    }
-    return WideCharToMultiByte(CP_UTF8, 0, units.data(), count, to, 8, nullptr, nullptr);
-  }
-
-  // Reads the rest of the line being typed, if one was begun.
-  void drop_line() {
-    wchar_t c = 0;
-    while (!ended_ && last_ != L'\n' && unit(c) == 1) {
-    }
-  }
-
- private:
-  static bool is_high(wchar_t c) { return c >= 0xd800 && c <= 0xdbff; }
-  static bool is_low(wchar_t c) { return c >= 0xdc00 && c <= 0xdfff; }
-
-  int unit(wchar_t& c) {
-    if (pending_ != 0) {
-      c = last_ = std::exchange(pending_, 0);
-      return 1;
-    }
-    DWORD n = 0;
-    if (ReadConsoleW(handle_, &c, 1, &n, nullptr) == 0) {
-      errno = EIO;
-      return -1;
-    }
-    ended_ = n == 0;
-    if (n == 1) last_ = c;
-    return n == 1 ? 1 : 0;
-  }
-
-  HANDLE handle_ = GetStdHandle(STD_INPUT_HANDLE);
-  wchar_t last_ = L'\n';
-  wchar_t pending_ = 0;  // read after half a pair, and not yet handed over
-  bool ended_ = false;
-};
-
-Console& console() {
-  static Console c;
-  return c;
 }
 
 }  // namespace
@@ -149,31 +82,36 @@ void show_errors(int /*hidden*/) {}
 
 bool typed_at_console() { return is_console(GetStdHandle(STD_INPUT_HANDLE)); }
 
-std::ptrdiff_t read_console(char* to) { return console().next(to); }
+Result<bool> console_unit(char16_t& unit) {
+  wchar_t c = 0;
+  DWORD n = 0;
+  if (ReadConsoleW(GetStdHandle(STD_INPUT_HANDLE), &c, 1, &n, nullptr) == 0) return {false, EIO};
+  unit = static_cast<char16_t>(c);
+  return {n == 1, 0};
+}
 
-void drop_typed_line() { console().drop_line(); }
+// A console's line is read above, unit by unit, where its end is known.
+void drop_typed_line() {}
 
 bool is_terminal(int fd) { return is_console(handle(fd)); }
 
-int show(int fd, std::string_view text) {
+Code show(int fd, std::string_view text) {
   if (const HANDLE h = handle(fd); is_console(h)) {
     const std::wstring wide = name(text);
     // The console may take a part at a time: the rest is written again.
     for (std::size_t done = 0; done < wide.size();) {
       DWORD n = 0;
       const auto left = static_cast<DWORD>(wide.size() - done);
-      if (WriteConsoleW(h, wide.data() + done, left, &n, nullptr) == 0 || n == 0) {
-        errno = EIO;
-        return -1;
-      }
+      if (WriteConsoleW(h, wide.data() + done, left, &n, nullptr) == 0 || n == 0) return EIO;
       done += n;
     }
     return 0;
   }
   while (!text.empty()) {
-    const int n = _write(fd, text.data(), static_cast<unsigned>(text.size()));
-    if (n <= 0) return -1;
-    text.remove_prefix(static_cast<std::size_t>(n));
+    const Result<std::size_t> n = write(fd, text.data(), text.size());
+    if (!n.ok()) return n.error;
+    if (n.value == 0) return EIO;
+    text.remove_prefix(n.value);
   }
   return 0;
 }
@@ -185,107 +123,103 @@ bool window_is_ours() {
          GetConsoleProcessList(processes.data(), 2) == 1;
 }
 
-void wait_for_enter() {
+void wait_for_enter(std::string_view request) {
   const HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
   (void)FlushConsoleInputBuffer(in);
-  (void)show(standard_output, "\nApasati Enter pentru a inchide fereastra.");
+  (void)show(standard_output, request);
   wchar_t c = 0;
   DWORD n = 0;
   while (ReadConsoleW(in, &c, 1, &n, nullptr) != 0 && n == 1 && c != L'\n') {
   }
 }
 
-int open_input(const Name& name) {
-  return folder_is_not_a_file(_wopen(name.c_str(), _O_RDONLY | _O_BINARY), name);
+Result<int> open_input(const Name& name) {
+  return opened(_wopen(name.c_str(), _O_RDONLY | _O_BINARY), name);
 }
 
 // Nothing waits at an open here.
-int await_input(int /*fd*/) { return 0; }
+Code await_input(int /*fd*/) { return 0; }
 
-int open_output(const Name& name) {
-  return folder_is_not_a_file(
-      _wopen(name.c_str(), _O_WRONLY | _O_CREAT | _O_BINARY, _S_IREAD | _S_IWRITE), name);
+Result<int> open_output(const Name& name) {
+  return opened(_wopen(name.c_str(), _O_WRONLY | _O_CREAT | _O_BINARY, _S_IREAD | _S_IWRITE), name);
 }
 
 // The Windows calls take an unsigned int count; our blocks and lines are far below that.
-std::ptrdiff_t read(int fd, char* buf, std::size_t size) {
-  return _read(fd, buf, static_cast<unsigned>(size));
+Result<std::size_t> read(int fd, char* buf, std::size_t size) {
+  const int n = _read(fd, buf, static_cast<unsigned>(size));
+  if (n < 0) return {0, errno};
+  return {static_cast<std::size_t>(n), 0};
 }
 
 // WriteFile rather than the C runtime's _write, which reports a write that failed part-way as
 // a failure with nothing written: the part written is counted, so that it can be taken back.
-std::ptrdiff_t write(int fd, const char* data, std::size_t size) {
+Result<std::size_t> write(int fd, const char* data, std::size_t size) {
   DWORD written = 0;
   if (WriteFile(handle(fd), data, static_cast<DWORD>(size), &written, nullptr) != 0 ||
       written != 0) {
-    return static_cast<std::ptrdiff_t>(written);
+    return {written, 0};
   }
   switch (GetLastError()) {
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
-      errno = ENOSPC;
-      break;
+      return {0, ENOSPC};
     case ERROR_BROKEN_PIPE:
     case ERROR_NO_DATA:
-      errno = EPIPE;
-      break;
+      return {0, EPIPE};
     case ERROR_ACCESS_DENIED:
-      errno = EACCES;
-      break;
+      return {0, EACCES};
     default:
-      errno = EIO;
+      return {0, EIO};
   }
-  return -1;
 }
 
-int close(int fd) { return _close(fd); }
+Code close(int fd) { return _close(fd) == 0 ? 0 : errno; }
 
 // Files on disk are told apart by volume and file index; a pipe's ends have no name to be
 // opened by twice. Every console is one, which gives nothing back.
-int identify(int fd, FileId& id) {
+Result<FileId> identify(int fd) {
   const HANDLE h = handle(fd);
   using Kind = FileId::Kind;
-  id = FileId{};
+  FileId id;
   if (is_console(h)) {
     id.kind = Kind::terminal;
-    return 0;
+    return {id, 0};
   }
   switch (GetFileType(h)) {
     case FILE_TYPE_DISK: {
       BY_HANDLE_FILE_INFORMATION info{};
-      if (GetFileInformationByHandle(h, &info) == 0) {
-        errno = EIO;
-        return -1;
-      }
+      if (GetFileInformationByHandle(h, &info) == 0) return {id, EIO};
       id.kind = Kind::regular;
       id.known = true;
       id.device = info.dwVolumeSerialNumber;
       id.file = std::uint64_t{info.nFileIndexHigh} << 32U | info.nFileIndexLow;
-      return 0;
+      break;
     }
     case FILE_TYPE_CHAR:
       id.kind = Kind::character;
-      return 0;
+      break;
     case FILE_TYPE_PIPE:
       id.kind = Kind::fifo;
-      return 0;
+      break;
     default:
-      return 0;
+      break;
   }
+  return {id, 0};
 }
 
-std::int64_t offset(int fd) { return _lseeki64(fd, 0, SEEK_CUR); }
-
-std::int64_t seek_back(int fd, std::size_t bytes) {
-  return _lseeki64(fd, -static_cast<long long>(bytes), SEEK_CUR);
+Result<std::uint64_t> offset(int fd) {
+  const long long at = _lseeki64(fd, 0, SEEK_CUR);
+  if (at < 0) return {0, errno};
+  return {static_cast<std::uint64_t>(at), 0};
 }
 
-int cut(int fd, std::uint64_t size) {
+Code seek_back(int fd, std::size_t bytes) {
+  return _lseeki64(fd, -static_cast<long long>(bytes), SEEK_CUR) < 0 ? errno : 0;
+}
+
+Code cut(int fd, std::uint64_t size) {
   if (GetFileType(handle(fd)) != FILE_TYPE_DISK) return 0;
-  const errno_t e = _chsize_s(fd, static_cast<long long>(size));
-  if (e == 0) return 0;
-  errno = e;
-  return -1;
+  return _chsize_s(fd, static_cast<long long>(size));
 }
 
 }  // namespace interclasare::os

@@ -1,6 +1,4 @@
 // The system's calls on POSIX systems.
-#include "os.hpp"
-
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -14,18 +12,26 @@
 #include <string>
 #include <string_view>
 
+#include "platform/console.hpp"
+#include "platform/files.hpp"
+#include "platform/process.hpp"
+
 namespace interclasare::os {
 
 namespace {
 
-// Retries a call that a signal interrupted before it did anything.
-template <typename Call>
-auto again(Call call) {
-  decltype(call()) r = 0;
-  while ((r = call()) < 0 && errno == EINTR) {
+// Retries a call that a signal interrupted before it did anything, and gives back its value or
+// the error that stopped it, read at once.
+template <typename T, typename Call>
+Result<T> again(Call call) {
+  for (;;) {
+    const auto r = call();
+    if (r >= 0) return {static_cast<T>(r), 0};
+    if (errno != EINTR) return {T{}, errno};
   }
-  return r;
 }
+
+Code done(int r) { return r == 0 ? 0 : errno; }
 
 // The terminal's settings before the line editor changed them, put back by a signal's handler.
 termios before_editing{};
@@ -77,6 +83,8 @@ bool ignored(int sig) {
 
 }  // namespace
 
+// Names.
+
 Name name(std::string_view utf8) { return Name(utf8); }
 
 std::string display(const Name& name) { return name; }
@@ -86,20 +94,11 @@ unsigned name_of_answer(const std::string& bytes, Name& name) {
   return 0;
 }
 
+// The process.
+
 void start() {
   (void)std::signal(SIGPIPE, SIG_IGN);
   (void)std::signal(SIGXFSZ, SIG_IGN);
-}
-
-void drop_typed_line() {
-  // A terminal hands over a line at a time, and a whole one: what is ready now is the rest of
-  // this one. A read that fills the buffer without its line end leaves more of it to read.
-  std::array<char, 256> rest{};
-  pollfd ready{.fd = standard_input, .events = POLLIN, .revents = 0};
-  while (::poll(&ready, 1, 0) == 1) {
-    const std::ptrdiff_t n = read(standard_input, rest.data(), rest.size());
-    if (n <= 0 || static_cast<std::size_t>(n) < rest.size() || rest.back() == '\n') break;
-  }
 }
 
 void guard_terminal() {
@@ -131,18 +130,32 @@ void show_errors(int hidden) {
   (void)::close(hidden);
 }
 
+// The terminal.
+
 bool is_terminal(int fd) { return ::isatty(fd) != 0; }
 
 // A terminal here hands over bytes, read like any other input.
 bool typed_at_console() { return false; }
 
-std::ptrdiff_t read_console(char* /*to*/) { return 0; }
+Result<bool> console_unit(char16_t& /*unit*/) { return {false, 0}; }
 
-int show(int fd, std::string_view text) {
+void drop_typed_line() {
+  // A terminal hands over a line at a time, and a whole one: what is ready now is the rest of
+  // this one. A read that fills the buffer without its line end leaves more of it to read.
+  std::array<char, 256> rest{};
+  pollfd ready{.fd = standard_input, .events = POLLIN, .revents = 0};
+  while (::poll(&ready, 1, 0) == 1) {
+    const Result<std::size_t> n = read(standard_input, rest.data(), rest.size());
+    if (n.value == 0 || n.value < rest.size() || rest.back() == '\n') break;
+  }
+}
+
+Code show(int fd, std::string_view text) {
   while (!text.empty()) {
-    const std::ptrdiff_t n = write(fd, text.data(), text.size());
-    if (n <= 0) return -1;
-    text.remove_prefix(static_cast<std::size_t>(n));
+    const Result<std::size_t> n = write(fd, text.data(), text.size());
+    if (!n.ok()) return n.error;
+    if (n.value == 0) return EIO;
+    text.remove_prefix(n.value);
   }
   return 0;
 }
@@ -150,48 +163,56 @@ int show(int fd, std::string_view text) {
 // A terminal window outlives the program that ran in it.
 bool window_is_ours() { return false; }
 
-void wait_for_enter() {}
+void wait_for_enter(std::string_view /*request*/) {}
+
+// Files.
 
 // A folder opens for reading; it is refused here, where its name is known, not at the first read.
-int open_input(const Name& name) {
-  const int fd = again([&] { return ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC); });
+Result<int> open_input(const Name& name) {
+  const Result<int> fd =
+      again<int>([&] { return ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC); });
   struct stat st {};
-  if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    (void)::close(fd);
-    errno = EISDIR;
-    return -1;
+  if (fd.ok() && ::fstat(fd.value, &st) == 0 && S_ISDIR(st.st_mode)) {
+    (void)::close(fd.value);
+    return {-1, EISDIR};
   }
-  return fd;
+  return fd.ok() ? fd : Result<int>{-1, fd.error};
 }
 
 // A FIFO opened without waiting has no writer yet, and a read would take that for its end: the
 // first read waits until its writer has written, or has come and gone.
-int await_input(int fd) {
+Code await_input(int fd) {
   pollfd ready{.fd = fd, .events = POLLIN, .revents = 0};
-  if (again([&] { return ::poll(&ready, 1, -1); }) < 0) return -1;
+  if (const auto polled = again<int>([&] { return ::poll(&ready, 1, -1); }); !polled.ok()) {
+    return polled.error;
+  }
   const int flags = ::fcntl(fd, F_GETFL);
-  return flags < 0 ? -1 : ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  if (flags < 0) return errno;
+  return done(::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK));
 }
 
-int open_output(const Name& name) {
-  return again([&] { return ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666); });
+Result<int> open_output(const Name& name) {
+  const Result<int> fd =
+      again<int>([&] { return ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666); });
+  return fd.ok() ? fd : Result<int>{-1, fd.error};
 }
 
-std::ptrdiff_t read(int fd, char* buf, std::size_t size) {
-  return again([&] { return ::read(fd, buf, size); });
+Result<std::size_t> read(int fd, char* buf, std::size_t size) {
+  return again<std::size_t>([&] { return ::read(fd, buf, size); });
 }
 
-std::ptrdiff_t write(int fd, const char* data, std::size_t size) {
-  return again([&] { return ::write(fd, data, size); });
+Result<std::size_t> write(int fd, const char* data, std::size_t size) {
+  return again<std::size_t>([&] { return ::write(fd, data, size); });
 }
 
 // Not retried on EINTR: on Linux the descriptor is already gone then.
-int close(int fd) { return ::close(fd); }
+Code close(int fd) { return done(::close(fd)); }
 
-int identify(int fd, FileId& id) {
+Result<FileId> identify(int fd) {
   struct stat st {};
-  if (::fstat(fd, &st) != 0) return -1;
+  if (::fstat(fd, &st) != 0) return {{}, errno};
   using Kind = FileId::Kind;
+  FileId id;
   id.kind = S_ISREG(st.st_mode)    ? Kind::regular
             : S_ISBLK(st.st_mode)  ? Kind::block
             : S_ISCHR(st.st_mode)  ? Kind::character
@@ -207,20 +228,24 @@ int identify(int fd, FileId& id) {
     id.kind = Kind::terminal;
     id.device_named = named;
   }
-  return 0;
+  return {id, 0};
 }
 
-std::int64_t offset(int fd) { return ::lseek(fd, 0, SEEK_CUR); }
-
-std::int64_t seek_back(int fd, std::size_t bytes) {
-  return ::lseek(fd, -static_cast<off_t>(bytes), SEEK_CUR);
+Result<std::uint64_t> offset(int fd) {
+  const off_t at = ::lseek(fd, 0, SEEK_CUR);
+  if (at < 0) return {0, errno};
+  return {static_cast<std::uint64_t>(at), 0};
 }
 
-int cut(int fd, std::uint64_t size) {
+Code seek_back(int fd, std::size_t bytes) {
+  return ::lseek(fd, -static_cast<off_t>(bytes), SEEK_CUR) < 0 ? errno : 0;
+}
+
+Code cut(int fd, std::uint64_t size) {
   struct stat st {};
-  if (::fstat(fd, &st) != 0) return -1;
+  if (::fstat(fd, &st) != 0) return errno;
   if (!S_ISREG(st.st_mode)) return 0;
-  return again([&] { return ::ftruncate(fd, static_cast<off_t>(size)); });
+  return again<int>([&] { return ::ftruncate(fd, static_cast<off_t>(size)); }).error;
 }
 
 }  // namespace interclasare::os

@@ -1,10 +1,13 @@
-// The reasons a failure gives, in Romanian: the system's errors and the program's own.
-#include "reasons.hpp"
+// Every sentence the user reads: prompts, help, and the reasons a failure gives, the system's
+// errors and the program's own.
+#include "words.hpp"
 
 #include <cerrno>
 #include <cstring>
 #include <string_view>
 #include <system_error>
+
+#include "platform/traits.hpp"
 
 namespace interclasare {
 
@@ -77,29 +80,65 @@ std::string reason(int code) {
 
 }  // namespace
 
+namespace words {
+
+std::string usage() {
+  const std::string_view manual =
+      os::windows ? "interclasare.html, langa program" : "man interclasare";
+  return "Utilizare: interclasare\n"
+         "Interclaseaza doua fisiere de numere intregi sortate intr-un al treilea.\n"
+         "Cere numele celor doua fisiere de intrare si al fisierului interclasat, apoi scrie\n"
+         "toate numerele, in ordine nedescrescatoare, cate unul pe linie.\n"
+         "\n"
+         "  -h, --help     arata acest ajutor\n"
+         "      --version  arata versiunea\n"
+         "\n"
+         "Manualul: " +
+         std::string(manual) + '\n';
+}
+
+std::string version() { return "interclasare " INTERCLASARE_VERSION "\n"; }
+
+std::string error_line(std::string_view message) {
+  return "interclasare: " + std::string(message) + '\n';
+}
+
+std::string numbers(std::uint64_t count) {
+  const std::uint64_t last_two = count % 100;
+  if (count == 1) return "un numar";
+  if (count != 0 && (last_two == 0 || last_two >= 20)) return std::to_string(count) + " de numere";
+  return std::to_string(count) + " numere";
+}
+
+}  // namespace words
+
 Error system_error(const std::string& name, int code) { return Error(name + ": " + reason(code)); }
 
 std::string out_of_memory() { return "memorie insuficienta"; }
 
-Error ended_before(const std::string& what) {
-  return Error(std::string(standard_input_name) + ": s-a terminat inainte de " + what);
+Error ended_before(std::string_view what) {
+  return Error(std::string(standard_input_name) + ": s-a terminat inainte de " + std::string(what));
 }
 
-Error holds_nul(const std::string& what) { return Error(what + ": contine un octet nul"); }
-
-Error is_empty(const std::string& what) { return Error(what + ": este gol"); }
-
-Error not_utf16(const std::string& what) {
-  return Error(what + ": contine octeti care nu sunt text UTF-16");
+Error holds_nul(std::string_view what) {
+  return Error(std::string(what) + ": contine un octet nul");
 }
 
-Error not_in_code_page(const std::string& what, unsigned page) {
-  return Error(what + ": contine octeti care nu sunt text nici UTF-8, nici in pagina de cod " +
+Error is_empty(std::string_view what) { return Error(std::string(what) + ": este gol"); }
+
+Error not_utf16(std::string_view what) {
+  return Error(std::string(what) + ": contine octeti care nu sunt text UTF-16");
+}
+
+Error not_in_code_page(std::string_view what, unsigned page) {
+  return Error(std::string(what) +
+               ": contine octeti care nu sunt text nici UTF-8, nici in pagina de cod " +
                std::to_string(page));
 }
 
-Error too_many_blanks(const std::string& what) {
-  return Error(std::string(standard_input_name) + ": prea multe spatii inainte de " + what);
+Error too_many_blanks(std::string_view what) {
+  return Error(std::string(standard_input_name) + ": prea multe spatii inainte de " +
+               std::string(what));
 }
 
 std::string not_a_number(const std::string& word) {
@@ -107,10 +146,11 @@ std::string not_a_number(const std::string& word) {
 }
 
 std::string out_of_range(const std::string& word) {
-  return "numar in afara intervalului -2147483648..2147483647: " + word;
+  return "numar in afara intervalului " + std::to_string(value_min) + ".." +
+         std::to_string(value_max) + ": " + word;
 }
 
-std::string unsorted(std::int32_t value, std::int32_t before) {
+std::string unsorted(Value value, Value before) {
   return std::to_string(value) + " este mai mic decat numarul dinaintea lui, " +
          std::to_string(before) + ": fisierul nu este sortat";
 }
@@ -119,14 +159,8 @@ Error folder_missing(const std::string& output, const std::string& folder) {
   return Error(output + ": nu exista directorul " + folder);
 }
 
-// "N numere", with "de" from twenty on, as Romanian counts.
 std::string incomplete(const std::string& output, std::uint64_t numbers) {
-  const std::uint64_t last_two = numbers % 100;
-  const std::string count = numbers == 1 ? "un numar"
-                            : numbers != 0 && (last_two == 0 || last_two >= 20)
-                                ? std::to_string(numbers) + " de numere"
-                                : std::to_string(numbers) + " numere";
-  return output + " este incomplet, are doar " + count;
+  return output + " este incomplet, are doar " + words::numbers(numbers);
 }
 
 Error read_twice(const std::string& name, const std::string& first) {

@@ -1,9 +1,13 @@
-// The error type and every reason it gives, in Romanian, without diacritics.
+// Every sentence the user reads, in Romanian without diacritics, and the error type that carries
+// them.
 #pragma once
 
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+
+#include "value.hpp"
 
 namespace interclasare {
 
@@ -19,6 +23,34 @@ class WriteError : public Error {
   using Error::Error;
 };
 
+namespace words {
+
+// A question of the dialogue: the prompt shown, and how an error names its answer.
+struct Question {
+  std::string_view prompt;
+  std::string_view answer;
+};
+
+inline constexpr Question first{"Nume fisier 1: ", "numele fisierului 1"};
+inline constexpr Question second{"Nume fisier 2: ", "numele fisierului 2"};
+inline constexpr Question output{"Nume fisier interclasat: ", "numele fisierului interclasat"};
+
+// --help and --version.
+std::string usage();
+std::string version();
+
+// A failure as its one line on standard error.
+std::string error_line(std::string_view message);
+
+// Asked of the user before a console window of its own closes.
+inline constexpr std::string_view press_enter = "\nApasati Enter pentru a inchide fereastra.";
+
+// "un numar", "5 numere", "20 de numere": Romanian puts "de" before counts from twenty on,
+// except those whose last two digits are 01 to 19.
+std::string numbers(std::uint64_t count);
+
+}  // namespace words
+
 // What a message names when it is not a file.
 inline constexpr const char* standard_input_name = "intrarea standard";
 inline constexpr const char* standard_output_name = "iesirea standard";
@@ -28,17 +60,17 @@ Error system_error(const std::string& name, int code);
 std::string out_of_memory();
 
 // The dialogue: `what` names the answer.
-Error ended_before(const std::string& what);
-Error holds_nul(const std::string& what);
-Error is_empty(const std::string& what);
-Error too_many_blanks(const std::string& what);
-Error not_utf16(const std::string& what);
-Error not_in_code_page(const std::string& what, unsigned page);
+Error ended_before(std::string_view what);
+Error holds_nul(std::string_view what);
+Error is_empty(std::string_view what);
+Error too_many_blanks(std::string_view what);
+Error not_utf16(std::string_view what);
+Error not_in_code_page(std::string_view what, unsigned page);
 
 // The number files: the reason after "NAME:LINE:COL: ", with the word quoted as shown.
 std::string not_a_number(const std::string& word);
 std::string out_of_range(const std::string& word);
-std::string unsorted(std::int32_t value, std::int32_t before);
+std::string unsorted(Value value, Value before);
 
 // The output: a folder on its way that does not exist, and what a failure left in it.
 Error folder_missing(const std::string& output, const std::string& folder);

@@ -1,0 +1,66 @@
+// How an answer's characters make a name: plain words, a shell's words, Windows quotes.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "platform/result.hpp"
+
+namespace interclasare::grammar {
+
+enum class Kind {
+  words,    // blanks, tabs and line ends separate names; nothing else is special
+  shell,    // as a shell reads a word: backslashes and quotes keep blanks in a name
+  windows,  // as Windows' command line: double quotes group blanks, a line end ends a name
+};
+
+// Where the characters come from.
+class Chars {
+ public:
+  Chars() = default;
+  Chars(const Chars&) = delete;
+  Chars& operator=(const Chars&) = delete;
+  virtual ~Chars() = default;
+  // The next character in `c`: true, or false at the end.
+  virtual os::Result<bool> next(char& c) = 0;
+};
+
+// Characters from a string: an edited line, or a test's input.
+class Line : public Chars {
+ public:
+  explicit Line(std::string_view text) : text_(text) {}
+  os::Result<bool> next(char& c) override;
+  [[nodiscard]] std::size_t used() const { return pos_; }
+
+ private:
+  std::string_view text_;
+  std::size_t pos_ = 0;
+};
+
+struct Word {
+  enum class End {
+    word,    // a word was read, maybe an empty one (`""`, `''`)
+    input,   // the characters ended before a word began
+    blanks,  // more than blank_max whitespace characters came first
+    failed,  // reading failed: `error`
+  } end = End::input;
+  std::string text;
+  char after = '\0';  // the character that ended the word, if one did
+  os::Code error = 0;
+};
+
+// More whitespace than this before a name is not a names file but an endless stream.
+constexpr std::size_t blank_max = std::size_t{64} * 1024;
+
+// The next word of `in` by the grammar `kind`, taking the character that ends it and nothing
+// after. It stops early after a NUL or past `max` bytes, which the caller refuses.
+Word read(Kind kind, Chars& in, std::size_t max);
+
+// A name as the shell grammar reads it back: a backslash before each blank, quote and backslash.
+std::string escaped(std::string_view name);
+
+// What was typed of a name, as the shell grammar reads it, blanks kept: completion looks it up.
+std::string unescaped(std::string_view typed);
+
+}  // namespace interclasare::grammar

@@ -1,0 +1,36 @@
+// The console and the terminal: prompts and messages out, keys in, one implementation per system.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "platform/result.hpp"
+
+namespace interclasare::os {
+
+// Whether `fd` is a terminal (a console on Windows).
+bool is_terminal(int fd);
+
+// Whether the answers are typed at a Windows console, which hands over UTF-16 units rather than
+// bytes: then console_unit reads them. Never on POSIX, where a terminal hands over bytes.
+bool typed_at_console();
+
+// The next UTF-16 unit typed at the console: true, or false at the end of its input.
+Result<bool> console_unit(char16_t& unit);
+
+// At a POSIX terminal, reads and drops the rest of the line being typed, which is there
+// already, so that nothing waits and nothing typed is left for the next program.
+void drop_typed_line();
+
+// Writes UTF-8 text whole to standard output or standard error (to a Windows console as
+// UTF-16).
+Code show(int fd, std::string_view text);
+
+// Whether the program has a console window of its own (Windows, started by a double click):
+// then its last line would vanish with the window unless the program waits.
+bool window_is_ours();
+
+// Drops what was typed before, shows `request` and waits for Enter.
+void wait_for_enter(std::string_view request);
+
+}  // namespace interclasare::os

@@ -1,0 +1,70 @@
+// Files and their identities, as the system calls them: one implementation per system.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "platform/result.hpp"
+#include "platform/traits.hpp"
+
+namespace interclasare::os {
+
+// A name written in UTF-8 (fixed names, tests), and a name as UTF-8 for messages.
+Name name(std::string_view utf8);
+std::string display(const Name& name);
+
+// An answer's bytes as a name in `name`: as they are on POSIX. On Windows UTF-8 when they are
+// valid UTF-8, else text in the console's code page where there is a console, else in the ANSI
+// one. 0, or the code page whose text the bytes are not.
+unsigned name_of_answer(const std::string& bytes, Name& name);
+
+// An input is opened without waiting, so that a FIFO named twice can be refused before any
+// open waits for its writer; await_input then waits for what its first read needs. A folder is
+// refused as EISDIR. Inputs get the bytes as they are on disk.
+Result<int> open_input(const Name& name);
+Code await_input(int fd);
+Result<int> open_output(const Name& name);  // created if missing, never emptied
+
+// Bytes read (0 at the end of the file) or written. Retried when a signal came first.
+Result<std::size_t> read(int fd, char* buf, std::size_t size);
+Result<std::size_t> write(int fd, const char* data, std::size_t size);
+Code close(int fd);
+
+// What the system says an open file is: its kind, and what tells it apart from other files.
+struct FileId {
+  enum class Kind { regular, block, character, terminal, fifo, other } kind = Kind::other;
+  bool known = false;              // whether `device` and `file` tell this file apart
+  std::uint64_t device = 0;        // the file system, or the volume
+  std::uint64_t file = 0;          // the file on it
+  std::uint64_t device_named = 0;  // the device that a device node stands for
+};
+Result<FileId> identify(int fd);
+
+// Where the next read or write of `fd` goes, or an error where a file has no such place (a
+// pipe); and the same place moved back by `bytes`.
+Result<std::uint64_t> offset(int fd);
+Code seek_back(int fd, std::size_t bytes);
+
+// Shortens a regular file to `size` bytes; anything else (a pipe, a device) is left as it is.
+Code cut(int fd, std::uint64_t size);
+
+// An open file descriptor, closed on destruction unless close() was called (and checked) first.
+class File {
+ public:
+  explicit File(int fd) : fd_(fd) {}
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+  ~File() {
+    if (fd_ >= 0) (void)os::close(fd_);
+  }
+  [[nodiscard]] int get() const { return fd_; }
+  Code close() { return os::close(std::exchange(fd_, -1)); }
+
+ private:
+  int fd_;
+};
+
+}  // namespace interclasare::os

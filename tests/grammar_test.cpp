@@ -1,0 +1,188 @@
+// The grammars of a name, in the test process on every system: characters in, words out.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "grammar.hpp"
+
+namespace grammar_test {
+
+using interclasare::grammar::Kind;
+using interclasare::grammar::Line;
+using interclasare::grammar::Word;
+using End = Word::End;
+
+struct Row {
+  std::string what;
+  Kind kind;
+  std::string input;
+  std::vector<std::string> words;  // read in turn, until the input ends
+  End last = End::input;           // how the reading ended after them
+  std::size_t max = 100;           // bytes of a word
+};
+
+void PrintTo(const Row& r, std::ostream* os) { *os << '"' << r.what << '"'; }
+
+std::vector<Row> rows() {
+  const std::string blanks(interclasare::grammar::blank_max, ' ');
+  return {
+      // Plain words: whitespace separates, nothing else is special.
+      {"words split at every kind of whitespace",
+       Kind::words,
+       " a.txt\tb.txt\r\nc d\v\fe\n",
+       {"a.txt", "b.txt", "c", "d", "e"}},
+      {"words keep quotes and backslashes",
+       Kind::words,
+       "\"a b\" c\\ d 'e'",
+       {"\"a", "b\"", "c\\", "d", "'e'"}},
+      {"a word runs to the end of the input", Kind::words, "a.txt", {"a.txt"}},
+      {"nothing but whitespace is no word", Kind::words, " \n\t ", {}},
+      {"a word stops after a NUL",
+       Kind::words,
+       std::string("a\0b c", 5),
+       {std::string("a\0", 2), "b", "c"}},
+      {"a word stops one byte past the most",
+       Kind::words,
+       "abcdefgh",
+       {"abcdefg", "h"},
+       End::input,
+       6},
+      {"blank_max blanks, then a word", Kind::words, blanks + "a", {"a"}},
+      {"one blank more than blank_max", Kind::words, blanks + " a", {}, End::blanks},
+      // Windows' command line: quotes group blanks, a line end ends a name.
+      {"a name between double quotes", Kind::windows, "\"a b.txt\" c", {"a b.txt", "c"}},
+      {"a quoted stretch inside a name", Kind::windows, "x\"c d\".txt", {"xc d.txt"}},
+      {"quotes in the middle of a path", Kind::windows, "d\\\"e f\"\\x.txt", {"d\\e f\\x.txt"}},
+      {"an unclosed quote runs to the end of its line",
+       Kind::windows,
+       "\"a b.txt\nb.txt",
+       {"a b.txt", "b.txt"}},
+      {"a CR ends a quoted stretch too", Kind::windows, "\"a b\r\nc", {"a b", "c"}},
+      {"an empty quoted name is a word", Kind::windows, "\"\" c", {"", "c"}},
+      {"quotes alone at the end are an empty word", Kind::windows, "\"\"", {""}},
+      {"a backslash is part of a Windows name", Kind::windows, "a\\ b", {"a\\", "b"}},
+      // A shell's word: backslashes and quotes.
+      {"backslashes keep blanks in a name",
+       Kind::shell,
+       "fisier\\ cu\\ spatiu.txt b",
+       {"fisier cu spatiu.txt", "b"}},
+      {"single quotes keep everything", Kind::shell, "'a \\\" b' c", {"a \\\" b", "c"}},
+      {"double quotes take \\\" and \\\\ only",
+       Kind::shell,
+       "\"a \\\" \\\\ \\x\"",
+       {"a \" \\ \\x"}},
+      {"quotes join stretches of one word", Kind::shell, "a'b c'\"d e\"f", {"ab cd ef"}},
+      {"an empty quoted word is a word", Kind::shell, "'' b", {"", "b"}},
+      {"a quote left open runs to the end of the line", Kind::shell, "'a b\nc", {"a b", "c"}},
+      {"a backslash at the end stays", Kind::shell, "a\\", {"a\\"}},
+      {"a backslash before a line end stays, and the line end ends the word",
+       Kind::shell,
+       "a\\\nb",
+       {"a\\", "b"}},
+      {"a backslash takes a quote", Kind::shell, "a\\'b \\\"c", {"a'b", "\"c"}},
+      {"a shell word stops one byte past the most",
+       Kind::shell,
+       "abc\\ defgh",
+       {"abc def", "gh"},
+       End::input,
+       6},
+  };
+}
+
+class Grammar : public testing::TestWithParam<Row> {};
+
+TEST_P(Grammar, ReadsTheWordsTyped) {
+  const Row& r = GetParam();
+  Line in(r.input);
+  std::vector<std::string> got;
+  Word w;
+  for (;;) {
+    w = interclasare::grammar::read(r.kind, in, r.max);
+    if (w.end != End::word) break;
+    got.push_back(w.text);
+  }
+  EXPECT_EQ(got, r.words);
+  EXPECT_EQ(w.end, r.last);
+}
+
+std::string row_name(const testing::TestParamInfo<Row>& info) {
+  std::string name;
+  for (const char c : info.param.what) {
+    const bool word = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    if (word) {
+      name += c;
+    } else if (!name.empty() && name.back() != '_') {
+      name += '_';
+    }
+  }
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, Grammar, testing::ValuesIn(rows()), row_name);
+
+// A word takes the character that ends it and nothing after: the next program reads on there.
+TEST(Grammar, TakesNothingPastTheCharacterThatEndsAWord) {
+  for (const Kind kind : {Kind::words, Kind::windows, Kind::shell}) {
+    Line in("a.txt\nrest");
+    const Word w = interclasare::grammar::read(kind, in, 100);
+    EXPECT_EQ(w.text, "a.txt");
+    EXPECT_EQ(w.after, '\n');
+    EXPECT_EQ(in.used(), 6U);
+  }
+}
+
+// A source that fails after its characters.
+class Failing : public interclasare::grammar::Chars {
+ public:
+  explicit Failing(std::string text) : text_(std::move(text)) {}
+  interclasare::os::Result<bool> next(char& c) override {
+    if (pos_ == text_.size()) return {false, EIO};
+    c = text_[pos_++];
+    return {true, 0};
+  }
+
+ private:
+  std::string text_;
+  std::size_t pos_ = 0;
+};
+
+TEST(Grammar, AReadThatFailsIsAFailureNotAWord) {
+  for (const Kind kind : {Kind::words, Kind::windows, Kind::shell}) {
+    for (const std::string text : {"", "  ", "ab", "a\\"}) {
+      Failing in(text);
+      const Word w = interclasare::grammar::read(kind, in, 100);
+      EXPECT_EQ(w.end, End::failed) << text;
+      EXPECT_EQ(w.error, EIO) << text;
+    }
+  }
+}
+
+struct Completion {
+  std::string name;
+  std::string typed;  // as completion writes it
+};
+
+// Completion writes a name so that the shell grammar reads it back whole, and looks up what
+// was typed as that grammar reads it, blanks kept.
+TEST(Grammar, CompletedNamesAreReadBackWhole) {
+  const std::vector<Completion> names = {
+      {"a b.txt", "a\\ b.txt"},
+      {"it's \"x\"\\y", "it\\'s\\ \\\"x\\\"\\\\y"},
+      {"tab\there", "tab\\\there"},
+      {"ie\xc8\x99ire.txt", "ie\xc8\x99ire.txt"},
+  };
+  for (const auto& [name, typed] : names) {
+    EXPECT_EQ(interclasare::grammar::escaped(name), typed);
+    EXPECT_EQ(interclasare::grammar::unescaped(typed), name);
+    Line in(typed);
+    EXPECT_EQ(interclasare::grammar::read(Kind::shell, in, 100).text, name);
+  }
+  // What the editor hands over is a part of a word: blanks it took in are kept as they are.
+  EXPECT_EQ(interclasare::grammar::unescaped("  a b "), "  a b ");
+  EXPECT_EQ(interclasare::grammar::unescaped("'a b"), "a b");
+}
+
+}  // namespace grammar_test
