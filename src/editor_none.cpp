@@ -8,8 +8,10 @@ struct Editor::Library {};
 Editor::Editor() = default;
 Editor::~Editor() = default;
 
-bool Editor::start() { return false; }
+// Members of the one interface that every build's editor has.
+bool Editor::start() { return false; }  // NOLINT(readability-convert-member-functions-to-static)
 
+// NOLINTNEXTLINE(readability-convert-member-functions-to-static)
 bool Editor::read_line(const std::string& /*prompt*/, std::string& /*line*/) { return false; }
 
 }  // namespace interclasare

@@ -115,7 +115,9 @@ extern "C" int close(int fd) {
   return result;
 }
 
-extern "C" void* __libc_malloc(size_t size);  // glibc's own, which needs no lookup
+// glibc's own, which needs no lookup (a lookup may allocate).
+// NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
+extern "C" void* __libc_malloc(size_t size);
 
 extern "C" void* malloc(size_t size) {
   static int leaves = -1;  // read once; getenv and atoi allocate nothing

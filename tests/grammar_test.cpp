@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "grammar.hpp"
+#include "support.hpp"
 
 namespace grammar_test {
 
@@ -109,16 +110,7 @@ TEST_P(Grammar, ReadsTheWordsTyped) {
 }
 
 std::string row_name(const testing::TestParamInfo<Row>& info) {
-  std::string name;
-  for (const char c : info.param.what) {
-    const bool word = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-    if (word) {
-      name += c;
-    } else if (!name.empty() && name.back() != '_') {
-      name += '_';
-    }
-  }
-  return name;
+  return test::test_name(info.param.what);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, Grammar, testing::ValuesIn(rows()), row_name);

@@ -225,17 +225,7 @@ inline void check(const Case& c) {
 
 // A test's name from a row's description: its place in the table, then its words.
 inline std::string row_name(std::size_t index, std::string_view what) {
-  std::string name = std::to_string(index) + "_";
-  for (const char c : what.substr(0, 80)) {
-    const bool word = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-    if (word) {
-      name += c;
-    } else if (name.back() != '_') {
-      name += '_';
-    }
-  }
-  if (name.back() == '_') name.pop_back();
-  return name;
+  return std::to_string(index) + "_" + test::test_name(what.substr(0, 80));
 }
 
 // The rows of `Suite`, each a test of its own named by row_name, and the test they run.

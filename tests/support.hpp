@@ -8,6 +8,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace test {
 
@@ -48,6 +49,21 @@ inline std::string read_file(const fs::path& path) {
   std::ostringstream bytes;
   bytes << in.rdbuf();
   return bytes.str();
+}
+
+// A test's name from a row's description: its words, joined by "_".
+inline std::string test_name(std::string_view what) {
+  std::string name;
+  for (const char c : what) {
+    const bool word = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    if (word) {
+      name += c;
+    } else if (!name.empty() && name.back() != '_') {
+      name += '_';
+    }
+  }
+  if (!name.empty() && name.back() == '_') name.pop_back();
+  return name;
 }
 
 // UTF-8 `text` as UTF-16 after its byte order mark, little- or big-endian.

@@ -215,7 +215,7 @@ struct EditRow {
   int status = 0;
   std::string err{};
   std::optional<std::string> out{};  // c.txt afterwards; none: not created
-  std::string shows{};               // on the screen at the end, in this order
+  std::string shows{};               // on the screen at the end, in this order, if any
   std::string lang = "C.UTF-8";      // the locale the program starts in
   std::string around = "exec {}";    // the shell command that runs it, at "{}"
   std::string term = "xterm";        // the terminal's type
@@ -369,7 +369,9 @@ TEST_P(TerminalEditing, AnswersAreEditedAndTabCompletesFileNames) {
   EXPECT_TRUE(r.settings_kept) << "the terminal's settings changed";
   EXPECT_EQ(fs::exists(dir / "c.txt"), row.out.has_value());
   EXPECT_EQ(test::read_file(dir / "c.txt"), row.out.value_or(""));
-  EXPECT_NE(r.screen.find(row.shows), std::string::npos) << testing::PrintToString(r.screen);
+  if (!row.shows.empty()) {
+    EXPECT_NE(r.screen.find(row.shows), std::string::npos) << testing::PrintToString(r.screen);
+  }
   for (const std::string& prompt : prompts) {  // each shown once at most: no row asks again
     EXPECT_EQ(r.screen.find(prompt), r.screen.rfind(prompt)) << testing::PrintToString(r.screen);
   }
@@ -381,11 +383,12 @@ INSTANTIATE_TEST_SUITE_P(Program, TerminalEditing, testing::ValuesIn(edit_rows()
                          });
 
 struct EndedRow {
+  std::string what;
   std::vector<std::string> typed;  // one after another, a moment apart
   std::string out;
 };
 
-void PrintTo(const EndedRow& row, std::ostream* os) { *os << row.typed.size() << " steps"; }
+void PrintTo(const EndedRow& row, std::ostream* os) { *os << row.what; }
 
 class TerminalEnded : public testing::TestWithParam<EndedRow> {};
 
@@ -409,15 +412,16 @@ TEST_P(TerminalEnded, IsNeverReadAgain) {
   EXPECT_EQ(test::read_file(dir / "c.txt"), row.out);
 }
 
-INSTANTIATE_TEST_SUITE_P(Program, TerminalEnded,
-                         testing::Values(
-                             // Ctrl-D after text hands over the line, "1", and is not yet the
-                             // end; the next is.
-                             EndedRow{{"1\x04", "\x04", "7\n\x04"}, "1\n2\n3\n"},
-                             // Ctrl-D first: the end at once, even of a first read.
-                             EndedRow{{"\x04", "7\n\x04"}, "2\n3\n"}),
-                         [](const testing::TestParamInfo<EndedRow>& info) {
-                           return row_name(info.index, info.param.typed.front());
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Program, TerminalEnded,
+    testing::Values(EndedRow{"Ctrl-D after text hands over the line, the next ends it",
+                             {"1\x04", "\x04", "7\n\x04"},
+                             "1\n2\n3\n"},
+                    EndedRow{"Ctrl-D first is the end at once, even of a first read",
+                             {"\x04", "7\n\x04"},
+                             "2\n3\n"}),
+    [](const testing::TestParamInfo<EndedRow>& info) {
+      return row_name(info.index, info.param.what);
+    });
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support.hpp"
 #include "text.hpp"
 #include "typed.hpp"
 
@@ -94,16 +95,7 @@ TEST_P(Console16, TypedUnitsMakeTheseCharacters) {
 }
 
 std::string row_name(const testing::TestParamInfo<Row>& info) {
-  std::string name;
-  for (const char c : info.param.what) {
-    const bool word = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-    if (word) {
-      name += c;
-    } else if (!name.empty() && name.back() != '_') {
-      name += '_';
-    }
-  }
-  return name;
+  return test::test_name(info.param.what);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, Console16, testing::ValuesIn(rows()), row_name);

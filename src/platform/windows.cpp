@@ -108,10 +108,11 @@ Code show(int fd, std::string_view text) {
     return 0;
   }
   while (!text.empty()) {
-    const Result<std::size_t> n = write(fd, text.data(), text.size());
-    if (!n.ok()) return n.error;
-    if (n.value == 0) return EIO;
-    text.remove_prefix(n.value);
+    // Through the C runtime, whose text mode ends lines with CR LF as Windows programs do.
+    const int n = _write(fd, text.data(), static_cast<unsigned>(text.size()));
+    if (n < 0) return errno;
+    if (n == 0) return EIO;
+    text.remove_prefix(static_cast<std::size_t>(n));
   }
   return 0;
 }
