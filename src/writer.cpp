@@ -38,7 +38,9 @@ void Writer::write(Number& nr) {
   std::size_t size = nr.size;
   for (const char c : os::line_end) line[size++] = c;  // NOLINT(*-pointer-arithmetic)
   const os::Result<std::size_t> n = os::write(file_.get(), line, size);
-  if (n.value != size) finish(line, line + size, n);
+  if (n.value != size) [[unlikely]] {
+    finish(line, line + size, n);
+  }
   ++numbers_;
 }
 

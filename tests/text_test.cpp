@@ -1,0 +1,132 @@
+// Text decoding by each set of rules, in the test process on every system: bytes of a file in,
+// UTF-8 out.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/files.hpp"
+#include "support.hpp"
+#include "text.hpp"
+
+namespace text_test {
+
+namespace text = interclasare::text;
+namespace os = interclasare::os;
+
+struct Row {
+  std::string what;
+  text::Rules rules;
+  std::string bytes;
+  std::string text;  // all of it, the byte order mark left in where UTF-8 hands it over
+  std::size_t mark = 0;
+};
+
+void PrintTo(const Row& r, std::ostream* os) { *os << '"' << r.what << '"'; }
+
+std::string raw(unsigned char b) {
+  std::string out(text::raw_size, '\0');
+  text::put_raw(out.data(), b);
+  return out;
+}
+
+std::vector<Row> rows() {
+  const text::Rules numbers = text::Rules::numbers(false);
+  const text::Rules windows_numbers = text::Rules::numbers(true);
+  const text::Rules names = text::Rules::names();
+  return {
+      {"bytes as they are", numbers, "1 \xc8\x9b 2", "1 \xc8\x9b 2"},
+      {"a UTF-8 mark is handed over and measured", numbers,
+       "\xEF\xBB\xBF"
+       "7",
+       "\xEF\xBB\xBF"
+       "7",
+       3},
+      {"UTF-16 little-endian after its mark", numbers, test::utf16le("1 \xc8\x9a"), "1 \xc8\x9a"},
+      {"UTF-16 big-endian after its mark", numbers, test::utf16be("x\xf0\x9f\x98\x80"),
+       "x\xf0\x9f\x98\x80"},
+      {"an odd last byte of UTF-16 comes marked", numbers, test::utf16le("1") + "7",
+       "1" + raw('7')},
+      {"Ctrl-Z is a byte where it ends nothing", numbers,
+       "1\x1a"
+       "2",
+       "1\x1a"
+       "2"},
+      {"Ctrl-Z ends bytes where it ends text", windows_numbers,
+       "1 2\x1a"
+       "3",
+       "1 2"},
+      {"Ctrl-Z in the first bytes ends them too", windows_numbers,
+       "\x1a"
+       "3",
+       ""},
+      // The letter T with comma below is 1A 02 in UTF-16LE: a character, not the end.
+      {"a 0x1A byte inside a UTF-16 character ends nothing", windows_numbers,
+       test::utf16le("\xc8\x9a"
+                     "1"),
+       "\xc8\x9a"
+       "1"},
+      {"a 0x1A byte of UTF-16 big-endian ends nothing", windows_numbers,
+       test::utf16be("\xc8\x9a"
+                     "1"),
+       "\xc8\x9a"
+       "1"},
+      {"names in UTF-16 without a mark, as cmd /u writes them", names,
+       std::string("a\0.\0t\0x\0t\0", 10), "a.txt"},
+      {"bytes as names take no guess from one ASCII byte", names, "ab", "ab"},
+      {"numbers are never UTF-16 without a mark", numbers, std::string("a\0b\0", 4),
+       std::string("a\0b\0", 4)},
+      {"names keep a 0x1A byte", names,
+       "c\x1a"
+       "d",
+       "c\x1a"
+       "d"},
+  };
+}
+
+class Decoding : public testing::TestWithParam<Row> {};
+
+TEST_P(Decoding, GivesTheTextTheRulesMake) {
+  const Row& r = GetParam();
+  const test::TempDir dir;
+  test::write_file(dir / "in", r.bytes);
+  const os::Result<int> fd = os::open_input(os::name((dir / "in").string()));
+  ASSERT_TRUE(fd.ok());
+  const os::File file(fd.value);
+  ASSERT_EQ(os::await_input(file.get()), 0);
+  text::Source source(file.get(), 4, r.rules);
+  std::string got;
+  std::size_t first_mark = 0;
+  for (bool first = true;; first = false) {
+    std::string chunk(64, '\0');
+    std::size_t mark = 0;
+    const os::Result<std::size_t> n = source.read(chunk.data(), 4, mark);
+    ASSERT_TRUE(n.ok());
+    if (first) first_mark = mark;
+    if (n.value == 0) break;
+    got += chunk.substr(0, n.value);
+  }
+  EXPECT_EQ(got, r.text);
+  EXPECT_EQ(first_mark, r.mark);
+}
+
+std::string row_name(const testing::TestParamInfo<Row>& info) {
+  return test::test_name(info.param.what);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, Decoding, testing::ValuesIn(rows()), row_name);
+
+// A marked byte is three bytes that UTF-8 never holds, and gives back the byte it marks.
+TEST(RawBytes, AreMarkedOutsideUtf8AndReadBackWhole) {
+  for (unsigned b = 0; b < 256; ++b) {
+    const std::string marked = raw(static_cast<unsigned char>(b));
+    for (const char c : marked) EXPECT_TRUE(text::is_raw(c)) << b;
+    EXPECT_TRUE(text::holds_raw("a" + marked + "b"));
+    EXPECT_EQ(text::raw_byte(marked.data()), b);
+  }
+  // The highest byte of any UTF-8 is F4: nothing of valid text is taken for a mark.
+  EXPECT_FALSE(text::holds_raw("\xf4\x8f\xbf\xbf \xc8\x9b x"));
+}
+
+}  // namespace text_test
