@@ -2,9 +2,7 @@
 // system would. INTERCLASARE_FAIL holds rules "CALL NAME N ERRNO", separated by ";": the Nth
 // CALL (read, write, ftruncate, fstat or close) on a file whose path ends in NAME fails with ERRNO.
 // A close fails after really closing; a write with ERRNO 0 takes only its first byte instead. It
-// defines read itself, which the fortified headers would define inline. With
-// INTERCLASARE_MALLOC_ERRNO set, every malloc that succeeds leaves that errno behind, as C and
-// POSIX allow it to.
+// defines read itself, which the fortified headers would define inline.
 #undef _FORTIFY_SOURCE
 
 #include <dlfcn.h>
@@ -113,19 +111,4 @@ extern "C" int close(int fd) {
     return -1;
   }
   return result;
-}
-
-// glibc's own, which needs no lookup (a lookup may allocate).
-// NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
-extern "C" void* __libc_malloc(size_t size);
-
-extern "C" void* malloc(size_t size) {
-  static int leaves = -1;  // read once; getenv and atoi allocate nothing
-  if (leaves < 0) {
-    const char* set = std::getenv("INTERCLASARE_MALLOC_ERRNO");
-    leaves = set != nullptr ? std::atoi(set) : 0;  // NOLINT(cert-err34-c): a test's own setting
-  }
-  void* got = __libc_malloc(size);
-  if (got != nullptr && leaves > 0) errno = leaves;
-  return got;
 }

@@ -77,7 +77,7 @@ std::vector<Case> failure_rows() {
        .input = "a.txt b.txt c.txt\n",
        .status = 1,
        .err = "interclasare: a.txt" + no_file,
-       .before = fail("") + "INTERCLASARE_MALLOC_ERRNO=12 ",
+       .before = "LD_PRELOAD=" MALLOC_ERRNO " INTERCLASARE_MALLOC_ERRNO=12 ",
        .bare = true,  // valgrind and the sanitizers bring their own allocator
        .needs = "! ldd " + quote(exe_path()) + " | grep -q libasan"},
       {.what = "an allocator that sets errno does not change why the output is refused",
@@ -85,7 +85,7 @@ std::vector<Case> failure_rows() {
        .input = "a.txt b.txt d/c.txt\n",
        .status = 1,
        .err = "interclasare: d/c.txt: nu exista directorul d\n",
-       .before = fail("") + "INTERCLASARE_MALLOC_ERRNO=12 ",
+       .before = "LD_PRELOAD=" MALLOC_ERRNO " INTERCLASARE_MALLOC_ERRNO=12 ",
        .bare = true,
        .needs = "! ldd " + quote(exe_path()) + " | grep -q libasan"},
       // A file system that reports a lost write only when the file is closed.
