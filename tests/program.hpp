@@ -228,7 +228,9 @@ inline std::string row_name(std::size_t index, std::string_view what) {
   return std::to_string(index) + "_" + test::test_name(what.substr(0, 80));
 }
 
-// The rows of `Suite`, each a test of its own named by row_name, and the test they run.
+// The rows of `Suite`, each a test of its own named by row_name, and the test they run. Its
+// arguments are names, which no parentheses may enclose.
+// NOLINTNEXTLINE(bugprone-macro-parentheses)
 #define PROGRAM_TABLE(Suite, rows)                                                     \
   class Suite : public testing::TestWithParam<end_to_end::Case> {};                    \
   TEST_P(Suite, Row) { end_to_end::check(GetParam()); }                                \

@@ -28,7 +28,7 @@ class TempDir {
     std::error_code ec;
     fs::remove_all(path_, ec);
   }
-  const fs::path& path() const { return path_; }
+  [[nodiscard]] const fs::path& path() const { return path_; }
   // `name` in UTF-8, as on Linux; a narrow name on Windows would be taken byte by byte.
   fs::path operator/(const std::string& name) const {
     return path_ / fs::path(std::u8string(name.begin(), name.end()));
