@@ -130,6 +130,14 @@ std::vector<Case> number_rows() {
                  {"b.txt", "\x1a"}},
        .input = "a.txt b.txt c.txt\n",
        .out = "1\n2\n"},
+      // In UTF-16 the letter T with comma below is 1A 02: half a letter, never the end.
+      {.what = "a 0x1A byte of a UTF-16 letter ends nothing",
+       .files = {{"a.txt", test::utf16le("1\r\n\xc8\x9a\r\n3\r\n")}, {"b.txt", ""}},
+       .input = "a.txt b.txt c.txt\n",
+       .status = 1,
+       .err = "interclasare: a.txt:2:1: se astepta un numar, s-a gasit \"\\xc8\\x9a\"; c.txt "
+              "este incomplet, are doar un numar\n",
+       .out = "1\n"},
   };
   rows.insert(rows.end(), windows.begin(), windows.end());
 #endif

@@ -230,7 +230,7 @@ inline std::string row_name(std::size_t index, std::string_view what) {
 
 // The rows of `Suite`, each a test of its own named by row_name, and the test they run. Its
 // arguments are names, which no parentheses may enclose.
-// NOLINTNEXTLINE(bugprone-macro-parentheses)
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define PROGRAM_TABLE(Suite, rows)                                                     \
   class Suite : public testing::TestWithParam<end_to_end::Case> {};                    \
   TEST_P(Suite, Row) { end_to_end::check(GetParam()); }                                \
@@ -238,6 +238,7 @@ inline std::string row_name(std::size_t index, std::string_view what) {
                            [](const testing::TestParamInfo<end_to_end::Case>& info) {  \
                              return end_to_end::row_name(info.index, info.param.what); \
                            })
+// NOLINTEND(bugprone-macro-parentheses)
 
 #ifndef _WIN32
 // The output of a shell command, or "" when it fails.
