@@ -11,7 +11,7 @@ using text::is_space;
 
 // Skips whitespace: true with the first other character in `c`, false at the end, the error or
 // too many blanks, which `w` then tells.
-bool skip_blanks(Chars& in, char& c, Word& w, bool limited) {
+bool skip_blanks(Chars& in, char& c, Word& w) {
   std::size_t blanks = 0;
   for (;;) {
     const os::Result<bool> r = in.next(c);
@@ -25,7 +25,7 @@ bool skip_blanks(Chars& in, char& c, Word& w, bool limited) {
       return false;
     }
     if (!is_space(c)) return true;
-    if (limited && ++blanks > blank_max) {
+    if (++blanks > blank_max) {
       w.end = Word::End::blanks;
       return false;
     }
@@ -37,7 +37,7 @@ bool skip_blanks(Chars& in, char& c, Word& w, bool limited) {
 Word plain(Chars& in, std::size_t max, bool quotes) {
   Word w;
   char c = 0;
-  if (!skip_blanks(in, c, w, true)) return w;
+  if (!skip_blanks(in, c, w)) return w;
   bool quoted = false;  // inside a stretch between double quotes
   bool any = false;     // a quote was met: even `""` is a word, if an empty one
   for (os::Result<bool> r{true, 0};; r = in.next(c)) {
@@ -111,7 +111,7 @@ void shell_rest(Chars& in, char c, std::size_t max, Word& w) {
 Word shell(Chars& in, std::size_t max) {
   Word w;
   char c = 0;
-  if (skip_blanks(in, c, w, true)) shell_rest(in, c, max, w);
+  if (skip_blanks(in, c, w)) shell_rest(in, c, max, w);
   return w;
 }
 
