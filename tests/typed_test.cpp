@@ -140,10 +140,20 @@ TEST(Console16, TheLineOfACtrlZIsDroppedToo) {
   EXPECT_EQ(console.pos, 3U);
 }
 
+// A failed read is an error, also where it cuts half a pair short: never a marked byte.
 TEST(Console16, AFailedReadIsAnError) {
-  Typed typed([](char16_t&) -> os::Result<bool> { return {false, EIO}; });
-  std::string c(8, '\0');
-  EXPECT_EQ(typed.next(c.data()).error, EIO);
+  for (const std::u16string units : {u"", u"\xd83d"}) {
+    std::size_t given = 0;
+    Typed typed([&](char16_t& u) -> os::Result<bool> {
+      if (given == units.size()) return {false, EIO};
+      u = units[given++];
+      return {true, 0};
+    });
+    std::string c(8, '\0');
+    const os::Result<std::size_t> n = typed.next(c.data());
+    EXPECT_EQ(n.error, EIO);
+    EXPECT_EQ(n.value, 0U);
+  }
 }
 
 }  // namespace typed_test

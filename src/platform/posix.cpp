@@ -146,7 +146,7 @@ void drop_typed_line() {
   pollfd ready{.fd = standard_input, .events = POLLIN, .revents = 0};
   while (::poll(&ready, 1, 0) == 1) {
     const Result<std::size_t> n = read(standard_input, rest.data(), rest.size());
-    if (n.value == 0 || n.value < rest.size() || rest.back() == '\n') break;
+    if (n.value < rest.size() || rest.back() == '\n') break;  // a failed read reads nothing
   }
 }
 
