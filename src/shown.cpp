@@ -47,9 +47,9 @@ std::string shown_word(const std::string& word, bool decoded) {
   for (; i < first.size(); ++i) {
     const auto b = static_cast<unsigned char>(first[i]);
     if (decoded && text::is_raw(first[i])) {
-      if (i + text::raw_size > first.size()) break;  // a byte only in part within the quote
+      if (i + text::raw_mark_size > first.size()) break;  // a byte only in part within the quote
       out += hex(text::raw_byte(&first[i]));
-      i += text::raw_size - 1;
+      i += text::raw_mark_size - 1;
     } else if (b > ' ' && b < 0x7f && b != '\\') {
       out += first[i];
     } else {

@@ -26,7 +26,7 @@ char* put_utf8(char* out, char32_t c);
 // raw_mark | (b >> 3 & 7), raw_mark | (b & 7). A word holding one is then no number and no name,
 // and its quote can show the byte the file holds, not a character it does not.
 constexpr unsigned char raw_mark = 0xf8;
-constexpr std::size_t raw_size = 3;
+constexpr std::size_t raw_mark_size = 3;  // bytes that mark one byte
 
 // Writes the byte `b` so marked at `out` and returns the end.
 char* put_raw(char* out, unsigned char b);

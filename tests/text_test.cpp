@@ -26,7 +26,7 @@ struct Row {
 void PrintTo(const Row& r, std::ostream* os) { *os << '"' << r.what << '"'; }
 
 std::string raw(unsigned char b) {
-  std::string out(text::raw_size, '\0');
+  std::string out(text::raw_mark_size, '\0');
   text::put_raw(out.data(), b);
   return out;
 }
