@@ -76,6 +76,7 @@ Reader::Reader(const os::Name& name, std::size_t block, text::Rules text_rules)
     : name_(shown_name(os::display(name))),
       file_(opened(os::open_input(name), name_)),
       block_(block),
+      ctrl_z_ends_(text_rules.ctrl_z_ends),
       text_(file_.get(), raw_size(block), text_rules),
       // Not make_unique, which would clear it; libc++ 14 lacks make_unique_for_overwrite.
       buf_(new char[buffer_size(block)]),  // NOLINT(*-avoid-c-arrays,*-make-unique)
@@ -173,6 +174,7 @@ bool Reader::next_slow(Number& nr) {
     if (!refill()) return false;
     p = pos_;
   }
+  if (ctrl_z_ends_ && *p == ctrl_z) return after_ctrl_z(p);
   const std::uint64_t at = offset(p);
   std::string word;  // its first bytes, to quote
   char sign = '\0';
@@ -182,7 +184,7 @@ bool Reader::next_slow(Number& nr) {
   Fault bad = Fault::none;
   const auto quoted_enough = [&] { return bad != Fault::none && word.size() >= quoted; };
   for (;;) {
-    for (; p != end_ && !is_space(*p) && !quoted_enough(); ++p) {
+    for (; p != end_ && !ends_word(*p) && !quoted_enough(); ++p) {
       if (word.size() < quoted) word += *p;
       if (bad != Fault::none) continue;
       if (is_digit(*p)) {
@@ -216,6 +218,24 @@ bool Reader::next_slow(Number& nr) {
       std::to_chars(nr.text.data(), nr.text.data() + nr.text.size(), nr.value).ptr -
       nr.text.data());
   return true;
+}
+
+// A Ctrl-Z is the end when nothing but blanks, line ends and Ctrl-Z follow it; anything else
+// after it would be lost unseen, as `copy /b` appending to a file that ends in one leaves it.
+bool Reader::after_ctrl_z(const char* p) {
+  const std::uint64_t at = offset(p);
+  const std::uint64_t line = line_;  // refill() may take back a line for a CR LF it splits
+  for (;;) {
+    for (; p != end_; ++p) {
+      if (!is_space(*p) && *p != ctrl_z) {
+        line_ = line;
+        fail_at(at, text_after_ctrl_z());
+      }
+    }
+    pos_ = p;
+    if (!refill()) return false;
+    p = pos_;
+  }
 }
 
 os::Code Reader::close() { return file_.close(); }

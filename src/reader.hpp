@@ -41,6 +41,8 @@ class Reader {
  private:
   // Kept out of line so that next() stays small enough to need no saved registers.
   [[gnu::noinline]] bool next_slow(Number& nr);
+  bool after_ctrl_z(const char* p);
+  bool ends_word(char c) const { return text::is_space(c) || (ctrl_z_ends_ && c == ctrl_z); }
   const char* skip_space(const char* p);
   bool refill();
   std::uint64_t offset(const char* p) const { return base_ + (p - data_); }
@@ -49,7 +51,10 @@ class Reader {
 
   std::string name_;
   os::File file_;
+  static constexpr char ctrl_z = '\x1a';
+
   std::size_t block_;  // bytes asked of one read of UTF-8
+  bool ctrl_z_ends_;
   text::Source text_;
   // The byte before a block (the last of the one before, to see a CR before an LF), a block,
   // a sentinel byte, and slack for copying a number's text. On the heap, where pages are

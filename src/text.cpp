@@ -73,8 +73,6 @@ os::Result<std::size_t> Source::first(char* to, std::size_t& mark) {
       return got < m.size() && m.starts_with(std::string_view(to, got));
     });
   };
-  // Read as they are: a 0x1A byte may be half of a UTF-16 character, so Ctrl-Z is looked for
-  // only once the text is known to be bytes.
   const auto more = [&] {
     const os::Result<std::size_t> n = os::read(fd_, to + got, rules_.sparing ? 1 : raw_size_ - got);
     got += n.value;
@@ -103,25 +101,13 @@ os::Result<std::size_t> Source::first(char* to, std::size_t& mark) {
     return decode(to);
   }
   encoding_ = Encoding::utf8;
-  if (rules_.ctrl_z_ends) {
-    const char* end = std::find(to, to + got, '\x1a');
-    ended_ = end != to + got;
-    got = static_cast<std::size_t>(end - to);
-  }
   if (std::string_view(to, got).starts_with(marks[0])) mark = marks[0].size();
   return {got, 0};
 }
 
-// Bytes as they are, up to a Ctrl-Z where that ends a text file.
+// Bytes as they are.
 os::Result<std::size_t> Source::bytes(char* to, std::size_t size) {
-  if (ended_) return {0, 0};
-  os::Result<std::size_t> n = os::read(fd_, to, size);
-  if (rules_.ctrl_z_ends && n.value > 0) {
-    const char* end = std::find(to, to + n.value, '\x1a');
-    ended_ = end != to + n.value;
-    n.value = static_cast<std::size_t>(end - to);
-  }
-  return n;
+  return os::read(fd_, to, size);
 }
 
 // UTF-16 decoded to UTF-8 at `to`: at least one character, or 0 at the end.

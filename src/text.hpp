@@ -40,7 +40,9 @@ bool holds_raw(std::string_view text);
 
 // The rules a text is read by, which differ by what it is and where it comes from.
 struct Rules {
-  // A 0x1A byte of UTF-8 text is its end, as text mode reads a file on Windows.
+  // A Ctrl-Z character (U+001A) ends a number file where only blanks and line ends follow it,
+  // as Windows' `copy a+b c` leaves one; the reader judges it on the decoded text, where a 0x1A
+  // byte of UTF-16 is half of a letter, never a Ctrl-Z.
   bool ctrl_z_ends = false;
   // No byte is read past the character asked for: names from standard input, which the next
   // program may read on.
@@ -80,7 +82,6 @@ class Source {
   int fd_;
   std::size_t raw_size_;
   Rules rules_;
-  bool ended_ = false;  // a Ctrl-Z ended the text
   Encoding encoding_ = Encoding::unknown;
   std::unique_ptr<char[]> raw_;  // NOLINT(*-avoid-c-arrays): UTF-16 as read, before decoding
   std::size_t carry_ = 0;        // bytes of raw_ not yet decoded

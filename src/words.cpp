@@ -155,6 +155,10 @@ std::string unsorted(Value value, Value before) {
          std::to_string(before) + ": fisierul nu este sortat";
 }
 
+std::string text_after_ctrl_z() {
+  return "Ctrl-Z (0x1A) incheie textul, dar dupa el urmeaza alt text";
+}
+
 Error folder_missing(const std::string& output, const std::string& folder) {
   return Error(output + ": nu exista directorul " + folder);
 }

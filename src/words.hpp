@@ -71,6 +71,7 @@ Error not_in_code_page(std::string_view what, unsigned page);
 std::string not_a_number(const std::string& word);
 std::string out_of_range(const std::string& word);
 std::string unsorted(Value value, Value before);
+std::string text_after_ctrl_z();
 
 // The output: a folder on its way that does not exist, and what a failure left in it.
 Error folder_missing(const std::string& output, const std::string& folder);

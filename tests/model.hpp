@@ -95,7 +95,8 @@ inline std::string from_utf16(std::string_view s, bool little) {
   return out;
 }
 
-// `ctrl_z_ends`: a 0x1A byte ends a file that is not UTF-16, as Windows' text mode reads it.
+// `ctrl_z_ends`: a Ctrl-Z character ends the text where only blanks, line ends and more Ctrl-Z
+// follow it, and is an error where anything else does.
 inline Parsed parse(std::string_view s, bool ctrl_z_ends = false) {
   Parsed r;
   std::size_t i = 0;
@@ -106,17 +107,26 @@ inline Parsed parse(std::string_view s, bool ctrl_z_ends = false) {
   if (utf16) {
     decoded = from_utf16(s.substr(2), s[0] == '\xFF');
     s = decoded;
-  } else {
-    if (ctrl_z_ends) s = s.substr(0, s.find('\x1a'));
-    if (s.starts_with("\xEF\xBB\xBF")) i = line_start = 3;
   }
+  bool text_after = false;  // after the Ctrl-Z that ends the text
+  if (const std::size_t z = s.find('\x1a'); ctrl_z_ends && z != std::string_view::npos) {
+    text_after = s.find_first_not_of(std::string_view(" \t\n\v\f\r\x1a"), z) != s.npos;
+    s = s.substr(0, z);
+  }
+  if (!utf16 && s.starts_with("\xEF\xBB\xBF")) i = line_start = 3;
   for (;;) {
     for (; i < s.size() && is_space(s[i]); ++i) {
       // A line ends with LF, CR LF or CR.
       if (s[i] == '\r' || (s[i] == '\n' && (i == 0 || s[i - 1] != '\r'))) ++line;
       if (s[i] == '\r' || s[i] == '\n') line_start = i + 1;
     }
-    if (i == s.size()) return r;
+    if (i == s.size()) {
+      if (text_after) {
+        r.error = ':' + std::to_string(line) + ':' + std::to_string(i - line_start + 1) +
+                  ": Ctrl-Z (0x1A) incheie textul, dar dupa el urmeaza alt text";
+      }
+      return r;
+    }
     std::size_t end = i;
     while (end < s.size() && !is_space(s[end])) ++end;
     // Every word is a number as a whole, or the error. It is bad from its first byte that cannot

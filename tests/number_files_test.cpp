@@ -117,18 +117,22 @@ std::vector<Case> number_rows() {
   };
   rows.insert(rows.end(), posix.begin(), posix.end());
 #else
-  // Ctrl-Z ends a text file on Windows, as `copy a+b c` leaves one and as CON ends.
+  // Ctrl-Z ends a text file on Windows, as `copy a+b c` leaves one, when nothing but blanks
+  // follow it; numbers after it, as `copy /b` appends them, are not lost unseen.
   const std::vector<Case> windows = {
       {.what = "a Ctrl-Z ends a number file",
-       .files = {{"a.txt", "1 2 3\x1a"}, {"b.txt", "4\n"}},
+       .files = {{"a.txt", "1 2 3\x1a"}, {"b.txt", "4\r\n\x1a\r\n"}},
        .input = "a.txt b.txt c.txt\n",
        .out = "1\n2\n3\n4\n"},
-      {.what = "what follows a Ctrl-Z is not read",
+      {.what = "numbers after a Ctrl-Z are an error at the Ctrl-Z",
        .files = {{"a.txt",
                   "1\r\n2\r\n\x1a"
-                  "9 x"},
-                 {"b.txt", "\x1a"}},
+                  "9\r\n"},
+                 {"b.txt", "5\r\n"}},
        .input = "a.txt b.txt c.txt\n",
+       .status = 1,
+       .err = "interclasare: a.txt:3:1: Ctrl-Z (0x1A) incheie textul, dar dupa el urmeaza alt "
+              "text; c.txt este incomplet, are doar 2 numere\n",
        .out = "1\n2\n"},
       // In UTF-16 the letter T with comma below is 1A 02: half a letter, never the end.
       {.what = "a 0x1A byte of a UTF-16 letter ends nothing",

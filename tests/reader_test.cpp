@@ -280,16 +280,46 @@ TEST_P(ReaderTest, YieldsNumbersOrPinpointsTheBadToken) {
 std::string param_name(const testing::TestParamInfo<Param>& info) { return info.param.name; }
 
 // The same bytes under either rule of Ctrl-Z, whichever this system's own is.
+const std::string after_ctrl_z = ": Ctrl-Z (0x1A) incheie textul, dar dupa el urmeaza alt text";
 const std::vector<Group> ctrl_z_groups = {
     {"CtrlZEnds",
      {
          {"1 2 3\x1a", {1, 2, 3}, ""},
-         {"1\r\n2\r\n\x1a"
-          "9 x",
-          {1, 2},
-          ""},
          {"\x1a", {}, ""},
-         {bom + "4\x1a 1", {4}, ""},
+         {"\x1a\x1a \r\n\x1a\n \t", {}, ""},
+         {bom + "4\x1a", {4}, ""},
+         {utf16le("1\r\n\x1a\r\n"), {1}, ""},
+     }},
+    // Anything after the Ctrl-Z would be lost unseen, as `copy /b` appending to a file that
+    // ends in one leaves it: the Ctrl-Z is the error, at its place.
+    {"CtrlZBeforeText",
+     {
+         {"1\r\n2\r\n\x1a"
+          "3\r\n",
+          {1, 2},
+          ":3:1" + after_ctrl_z},
+         {"1 2\x1a\n\n  x", {1, 2}, ":1:4" + after_ctrl_z},
+         {"\x1a\x1a\n\x1a-", {}, ":1:1" + after_ctrl_z},
+         {"7\r\x1a\n8", {7}, ":2:1" + after_ctrl_z},
+         {bom + "\x1a"
+                "1",
+          {},
+          ":1:1" + after_ctrl_z},
+         {utf16be("5 \x1a"
+                  "6"),
+          {5},
+          ":1:3" + after_ctrl_z},
+         // A bad word before it is the error, as it comes first.
+         {"1 y\x1a"
+          "2",
+          {1},
+          ":1:3" + not_a_number + "\"y\""},
+     }},
+    // In UTF-16 the letter T with comma below is 1A 02: half a letter, never a Ctrl-Z.
+    {"CtrlZHalfALetter",
+     {
+         {utf16le("1\r\n\xc8\x9a\r\n"), {1}, ":2:1" + not_a_number + "\"\\xc8\\x9a\""},
+         {utf16be("\xc8\x9a"), {}, ":1:1" + not_a_number + "\"\\xc8\\x9a\""},
      }},
 };
 const std::vector<Group> byte_groups = {

@@ -48,26 +48,21 @@ std::vector<Row> rows() {
        "x\xf0\x9f\x98\x80"},
       {"an odd last byte of UTF-16 comes marked", numbers, test::utf16le("1") + "7",
        "1" + raw('7')},
-      {"Ctrl-Z is a byte where it ends nothing", numbers,
-       "1\x1a"
-       "2",
-       "1\x1a"
-       "2"},
-      {"Ctrl-Z ends bytes where it ends text", windows_numbers,
+      // The reader judges a Ctrl-Z, on characters: here it is handed over as it is.
+      {"Ctrl-Z is handed over where it may end text", windows_numbers,
+       "\x1a"
        "1 2\x1a"
        "3",
-       "1 2"},
-      {"Ctrl-Z in the first bytes ends them too", windows_numbers,
        "\x1a"
-       "3",
-       ""},
-      // The letter T with comma below is 1A 02 in UTF-16LE: a character, not the end.
-      {"a 0x1A byte inside a UTF-16 character ends nothing", windows_numbers,
+       "1 2\x1a"
+       "3"},
+      // The letter T with comma below is 1A 02 in UTF-16LE: a character, not a Ctrl-Z.
+      {"a 0x1A byte inside a UTF-16 character is part of it", windows_numbers,
        test::utf16le("\xc8\x9a"
                      "1"),
        "\xc8\x9a"
        "1"},
-      {"a 0x1A byte of UTF-16 big-endian ends nothing", windows_numbers,
+      {"a 0x1A byte of UTF-16 big-endian is part of a character", windows_numbers,
        test::utf16be("\xc8\x9a"
                      "1"),
        "\xc8\x9a"
