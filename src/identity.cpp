@@ -3,6 +3,7 @@
 
 #include "platform/files.hpp"
 #include "platform/traits.hpp"
+#include "windows_names.hpp"
 #include "words.hpp"
 
 namespace interclasare {
@@ -15,6 +16,18 @@ os::FileId identify(int fd, const std::string& name) {
   const os::Result<os::FileId> id = os::identify(fd);
   if (!id.ok()) throw system_error(name, id.error);
   return id.value;
+}
+
+// An open file's identity; a device opened under a file name (nul.txt) is refused. The name
+// alone does not decide: a system that maps fewer names opens a file there.
+os::FileId identify(const Opened& f) {
+  const os::FileId id = identify(f.fd, f.name);
+  if (os::names_devices && (id.kind == Kind::character || id.kind == Kind::terminal)) {
+    if (const std::string device = device_in_name(os::display(f.path)); !device.empty()) {
+      throw is_a_device(f.name, device);
+    }
+  }
+  return id;
 }
 
 // Whether two identities are one file.
@@ -36,17 +49,14 @@ bool written_comes_back(Kind k) { return k != Kind::character && k != Kind::term
 }  // namespace
 
 Identities::Identities(const Opened& f1, const Opened& f2)
-    : id1_(identify(f1.fd, f1.name)),
-      id2_(identify(f2.fd, f2.name)),
-      name1_(f1.name),
-      name2_(f2.name) {
+    : id1_(identify(f1)), id2_(identify(f2)), name1_(f1.name), name2_(f2.name) {
   if (!readable_twice(id1_.kind) && same(id1_, id2_)) throw read_twice(f2.name, f1.name);
   // Read now, so that a failure leaves no output behind.
   names_ = identify(os::standard_input, standard_input_name);
 }
 
 void Identities::refuse_as_output(const Opened& f3) const {
-  const os::FileId out = identify(f3.fd, f3.name);
+  const os::FileId out = identify(f3);
   if (!written_comes_back(out.kind)) return;
   if (same(id1_, out)) throw is_an_input(f3.name, name1_);
   if (same(id2_, out)) throw is_an_input(f3.name, name2_);

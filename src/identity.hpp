@@ -7,9 +7,10 @@
 
 namespace interclasare {
 
-// An open file as the checks see it: its descriptor and its name as messages show it.
+// An open file as the checks see it: its descriptor, its name as given and as messages show it.
 struct Opened {
   int fd;
+  const os::Name& path;
   const std::string& name;
 };
 
@@ -18,11 +19,13 @@ struct Opened {
 class Identities {
  public:
   // Refuses two inputs that are one file which cannot be read twice from its start (a pipe, a
-  // FIFO, a terminal): its numbers would be split between the two by timing.
+  // FIFO, a terminal): its numbers would be split between the two by timing. Refuses a file
+  // name that the system took for a device.
   Identities(const Opened& f1, const Opened& f2);
 
   // Refuses an output that is one of the inputs or standard input, before it is emptied:
-  // writing it would destroy what is still to be read.
+  // writing it would destroy what is still to be read. Refuses a file name that the system
+  // took for a device, where the numbers would go unseen.
   void refuse_as_output(const Opened& f3) const;
 
  private:

@@ -23,8 +23,8 @@ constexpr std::size_t quoted = quote_max + 1;
 constexpr std::uint64_t magnitude_max = value_max;
 
 // An open input, or the error that stopped it, named.
-int opened(const os::Result<int>& fd, const std::string& name) {
-  if (!fd.ok()) throw system_error(name, fd.error);
+int opened(const os::Result<int>& fd, const std::string& name, const os::Name& path) {
+  if (!fd.ok()) throw not_opened(name, os::display(path), fd.error);
   return fd.value;
 }
 
@@ -74,7 +74,7 @@ std::uint64_t leading_digits(const char* p, unsigned& count) {
 
 Reader::Reader(const os::Name& name, std::size_t block, text::Rules text_rules)
     : name_(shown_name(os::display(name))),
-      file_(opened(os::open_input(name), name_)),
+      file_(opened(os::open_input(name), name_, name)),
       block_(block),
       ctrl_z_ends_(text_rules.ctrl_z_ends),
       text_(file_.get(), raw_size(block), text_rules),

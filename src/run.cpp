@@ -12,12 +12,12 @@ void merge_files(const os::Name& nume1, const os::Name& nume2, const os::Name& n
                  std::size_t block, text::Rules rules) {
   Reader f1(nume1, block, rules);
   Reader f2(nume2, block, rules);
-  const Identities inputs({f1.fd(), f1.name()}, {f2.fd(), f2.name()});
+  const Identities inputs({f1.fd(), nume1, f1.name()}, {f2.fd(), nume2, f2.name()});
   // The first numbers are read before the output is opened: an input bad from its first word
   // neither creates the output nor changes it.
   Merge merge(f1, f2);
   Writer f3(nume3);
-  inputs.refuse_as_output({f3.fd(), f3.name()});
+  inputs.refuse_as_output({f3.fd(), nume3, f3.name()});
   f3.start();
 
   // A failure of an input from here on leaves an output that looks like a result: say it is

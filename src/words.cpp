@@ -7,7 +7,9 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/result.hpp"
 #include "platform/traits.hpp"
+#include "windows_names.hpp"
 
 namespace interclasare {
 
@@ -15,6 +17,16 @@ namespace {
 
 // The user's words for the system error `code`.
 std::string reason(int code) {
+  switch (code) {
+    case os::bad_name:
+      return "nume de fisier pe care Windows nu il permite";
+    case os::in_use:
+      return "fisierul este deschis in alt program, care nu il imparte; inchideti-l acolo";
+    case os::no_console:
+      return "nu exista o consola, programul ruleaza fara fereastra";
+    default:
+      break;
+  }
   switch (static_cast<std::errc>(code)) {
     case std::errc::no_such_file_or_directory:
       return "nu exista un astfel de fisier sau director";
@@ -114,6 +126,23 @@ std::string numbers(std::uint64_t count) {
 
 Error system_error(const std::string& name, int code) { return Error(name + ": " + reason(code)); }
 
+Error not_opened(const std::string& name, const std::string& path, int code) {
+  if (const std::string device = device_in_name(path); os::names_devices && !device.empty()) {
+    return Error(name + ": Windows ia numele drept dispozitivul " + device +
+                 ", care nu se deschide (" + reason(code) + "); alegeti alt nume");
+  }
+  const char c = forbidden_in_name(path);
+  if (code != os::bad_name || c == '\0') return system_error(name, code);
+  std::string shown =
+      c >= ' ' ? std::string(1, c) : "Ctrl-" + std::string(1, static_cast<char>(c + '@'));
+  std::string why = name + ": Windows nu permite caracterul " + shown + " intr-un nume de fisier";
+  // cmd writes one in place of a letter that the console's code page lacks.
+  if (c == '?')
+    why +=
+        "; cmd il pune in locul unei litere pe care pagina de cod a consolei nu o are (chcp 65001)";
+  return Error(why);
+}
+
 std::string out_of_memory() { return "memorie insuficienta"; }
 
 Error ended_before(std::string_view what) {
@@ -178,6 +207,11 @@ Error is_an_input(const std::string& output, const std::string& input) {
 
 Error is_standard_input(const std::string& output) {
   return Error(output + ": este chiar intrarea standard, de unde s-au citit numele");
+}
+
+Error is_a_device(const std::string& name, const std::string& device) {
+  return Error(name + ": Windows ia numele drept dispozitivul " + device +
+               ", nu drept un fisier; alegeti alt nume");
 }
 
 }  // namespace interclasare

@@ -57,6 +57,9 @@ inline constexpr const char* standard_output_name = "iesirea standard";
 
 // "NAME: reason" for the system error `code`, an errno value.
 Error system_error(const std::string& name, int code);
+// A name that did not open, shown as `name`, given as `path` (UTF-8): the system's reason, or
+// the device or the forbidden character that Windows saw in it.
+Error not_opened(const std::string& name, const std::string& path, int code);
 std::string out_of_memory();
 
 // The dialogue: `what` names the answer.
@@ -81,5 +84,8 @@ std::string incomplete(const std::string& output, std::uint64_t numbers);
 Error read_twice(const std::string& name, const std::string& first);
 Error is_an_input(const std::string& output, const std::string& input);
 Error is_standard_input(const std::string& output);
+
+// A file name that Windows took for the device `device`.
+Error is_a_device(const std::string& name, const std::string& device);
 
 }  // namespace interclasare

@@ -225,6 +225,42 @@ std::vector<Case> failure_rows() {
        .input = "dosar-ă b.txt c.txt\n",
        .status = 1,
        .err = "interclasare: dosar-ă: este un director\n"},
+      // Reasons in Windows' own terms, not the C runtime's "invalid argument".
+      {.what = "a character Windows forbids in the output's name",
+       .files = abc,
+       .input = "a.txt b.txt c<d.txt\n",
+       .status = 1,
+       .err = "interclasare: c<d.txt: Windows nu permite caracterul < intr-un nume de fisier\n"},
+      {.what = "the question mark that cmd puts for a letter its code page lacks",
+       .files = abc,
+       .input = "a.txt ?coala.txt c.txt\n",
+       .status = 1,
+       .err = "interclasare: ?coala.txt: Windows nu permite caracterul ? intr-un nume de fisier; "
+              "cmd il pune in locul unei litere pe care pagina de cod a consolei nu o are (chcp "
+              "65001)\n"},
+      {.what = "a Ctrl-Z in a name from a pipe",
+       .files = abc,
+       .input = "a\x1a.txt b.txt c.txt\n",
+       .status = 1,
+       .err = "interclasare: a\\x1a.txt: Windows nu permite caracterul Ctrl-Z intr-un nume de "
+              "fisier\n"},
+      {.what = "an output whose last part is longer than 255 characters",
+       .files = abc,
+       .input = "a.txt b.txt " + std::string(256, 'n') + "\n",
+       .status = 1,
+       .err = "interclasare: " + std::string(256, 'n') + ": nume de fisier prea lung\n"},
+      {.what = "CON as an input where there is no console",
+       .files = abc,
+       .input = "CON b.txt c.txt\n",
+       .status = 1,
+       .err = "interclasare: CON: nu exista o consola, programul ruleaza fara fereastra\n"},
+      {.what = "an input that another program holds open without sharing",
+       .files = abc,
+       .input = "a.txt b.txt c.txt\n",
+       .status = 1,
+       .err = "interclasare: a.txt: fisierul este deschis in alt program, care nu il imparte; "
+              "inchideti-l acolo\n",
+       .launcher = quote(seen(HOLDER)) + " a.txt"},
   };
   rows.insert(rows.end(), windows.begin(), windows.end());
 #endif

@@ -146,6 +146,35 @@ std::vector<Case> identity_rows() {
        .input = "\\\\.\\pipe\\interclasare-row b.txt \\\\.\\pipe\\interclasare-row\n",
        .after = Files{abc[1], {"saved.txt", "1\r\n2\r\n4\r\n5\r\n9\r\n9\r\n"}},
        .launcher = quote(seen(PIPE_SERVER)) + " interclasare-row \"1 9 9\" saved.txt"},
+      // A name that Windows takes for a device in any folder, with any extension: the numbers
+      // would go nowhere, or to a port, with status 0.
+      {.what = "an output named nul.txt is the device NUL",
+       .files = abc,
+       .input = "a.txt b.txt nul.txt\n",
+       .status = 1,
+       .err = "interclasare: nul.txt: Windows ia numele drept dispozitivul NUL, nu drept un "
+              "fisier; alegeti alt nume\n"},
+      {.what = "an output in a folder named com1 with an extension is the port COM1",
+       .files = {abc[0], abc[1], {"sub/", ""}},
+       .input = "a.txt b.txt sub\\Com1.log\n",
+       .status = 1,
+       .err = "interclasare: sub\\Com1.log: Windows ia numele drept dispozitivul COM1, nu drept "
+              "un fisier; alegeti alt nume\n"},
+      {.what = "an input named NUL.txt. is the device NUL",
+       .files = abc,
+       .input = "NUL.txt. b.txt c.txt\n",
+       .status = 1,
+       .err = "interclasare: NUL.txt.: Windows ia numele drept dispozitivul NUL, nu drept un "
+              "fisier; alegeti alt nume\n"},
+      {.what = "an input named con.txt with no console to open",
+       .files = abc,
+       .input = "con.txt b.txt c.txt\n",
+       .status = 1,
+       .err = "interclasare: con.txt: Windows ia numele drept dispozitivul CON, care nu se "
+              "deschide (nu exista o consola, programul ruleaza fara fereastra); alegeti alt "
+              "nume\n"},
+      // Named as itself, a device is what the user asked for.
+      {.what = "the output NUL named as itself", .files = abc, .input = "a.txt b.txt NUL\n"},
   };
   rows.insert(rows.end(), windows.begin(), windows.end());
 #endif

@@ -6,6 +6,11 @@ namespace interclasare::os {
 // The system's error code, an errno value; 0 when the call did what was asked.
 using Code = int;
 
+// What Windows says that errno has no word for, above every errno value.
+constexpr Code bad_name = 0x10000;    // a character that Windows allows in no file name
+constexpr Code in_use = 0x10001;      // open in another program, which shares it with no other
+constexpr Code no_console = 0x10002;  // CON or CONIN$ with no console to be opened
+
 // A call's value, or the error that stopped it (then `value` is the type's default).
 template <typename T>
 struct Result {

@@ -46,6 +46,9 @@ constexpr bool backslash_separates = windows;
 // cannot hold a double quote).
 constexpr bool quotes_group_blanks = windows;
 
+// Windows takes some file names for devices wherever they are: nul.txt, sub\com1.log.
+constexpr bool names_devices = windows;
+
 // Text mode on Windows ends a file at Ctrl-Z.
 constexpr bool ctrl_z_ends_text = windows;
 

@@ -17,11 +17,41 @@ namespace interclasare::os {
 
 namespace {
 
-// The descriptor, or the error read at once. Windows refuses to open a folder as "access
-// denied"; say what the matter really is.
+// Whether a part of `name` is longer than the 255 units a file system takes.
+bool part_too_long(const Name& name) {
+  std::size_t run = 0;
+  for (const wchar_t c : name) {
+    run = c == L'\\' || c == L'/' ? 0 : run + 1;
+    if (run > 255) return true;
+  }
+  return false;
+}
+
+// The descriptor, or the error read at once, in Windows' own terms where the C runtime's errno
+// would blur them: a forbidden character is no "invalid argument", a file held by another
+// program is no missing permission. Windows refuses to open a folder as "access denied", and a
+// part too long as "not found": say what the matter really is.
 Result<int> opened(int fd, const Name& name) {
   if (fd >= 0) return {fd, 0};
-  if (errno != EACCES) return {-1, errno};
+  const int e = errno;
+  switch (_doserrno) {
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+      return {-1, bad_name};
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+      return {-1, in_use};
+    case ERROR_INVALID_HANDLE:  // what opening CON gives without a console
+      return {-1, no_console};
+    case ERROR_FILENAME_EXCED_RANGE:
+      return {-1, ENAMETOOLONG};
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+      return {-1, part_too_long(name) ? ENAMETOOLONG : ENOENT};
+    default:
+      break;
+  }
+  if (e != EACCES) return {-1, e};
   const DWORD attributes = GetFileAttributesW(name.c_str());
   const bool folder =
       attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;

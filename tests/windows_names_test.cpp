@@ -1,0 +1,70 @@
+// The names Windows takes for devices, judged on the name alone, in the test process on every
+// system.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "support.hpp"
+#include "windows_names.hpp"
+
+namespace devices_test {
+
+struct Row {
+  std::string name;
+  std::string device;  // empty: a file name, or the device named as itself
+};
+
+void PrintTo(const Row& r, std::ostream* os) { *os << '"' << r.name << '"'; }
+
+class Devices : public testing::TestWithParam<Row> {};
+
+TEST_P(Devices, AreFoundInAnyFolderWithAnyExtension) {
+  EXPECT_EQ(interclasare::device_in_name(GetParam().name), GetParam().device);
+}
+
+std::string row_name(const testing::TestParamInfo<Row>& info) {
+  return std::to_string(info.index) + '_' +
+         test::test_name(info.param.name + (info.param.device.empty() ? " a file" : " a device"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, Devices,
+    testing::ValuesIn(std::vector<Row>{
+        // With an extension, in a folder, in any case, with trailing dots or blanks.
+        {"nul.txt", "NUL"},
+        {"NUL.log", "NUL"},
+        {"sub\\nul", "NUL"},
+        {"sub/Con", "CON"},
+        {"C:\\x\\aux.txt", "AUX"},
+        {"C:prn", "PRN"},
+        {"sub\\com1.log", "COM1"},
+        {"lpt9.a.b", "LPT9"},
+        {"nul.", "NUL"},
+        {"nul  ", "NUL"},
+        {"nul .txt", "NUL"},
+        {"aux:x", "AUX"},
+        {"com\xc2\xb9.txt", "COM\xc2\xb9"},
+        {"sub\\lpt\xc2\xb3", "LPT\xc2\xb3"},
+        // A device named as itself.
+        {"NUL", ""},
+        {"con", ""},
+        {"NUL:", ""},
+        {"\\\\.\\NUL", ""},
+        {"\\\\?\\C:\\x\\nul.txt", ""},
+        // Names that only begin like one, or hold one elsewhere.
+        {"null.txt", ""},
+        {"com10", ""},
+        {"com0.txt", ""},
+        {"lpt\xc2\xb4", ""},
+        {"conx", ""},
+        {"nul\\a.txt", ""},
+        {"a.nul", ""},
+        {" nul", ""},
+        {"", ""},
+        {"numere.txt", ""},
+    }),
+    row_name);
+
+}  // namespace devices_test
