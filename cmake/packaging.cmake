@@ -7,12 +7,14 @@ set(INTERCLASARE_MAINTAINER "Placeholder Maintainer <set-INTERCLASARE_MAINTAINER
 configure_file(interclasare.1.in interclasare.1 @ONLY)
 
 if(WIN32)
-  # A folder to unpack anywhere: the program, its README with Windows line ends, the licence
-  # and the manual as a page any browser opens.
-  foreach(text README.md LICENSE)
+  # A folder to unpack anywhere: the program, a README of its own in Windows' terms and the
+  # licence, with Windows line ends, and the manual as a page any browser opens.
+  foreach(text packaging/README-windows.txt LICENSE)
     file(READ ${text} content)
     string(REPLACE "\n" "\r\n" content "${content}")
-    file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${text} "${content}")
+    get_filename_component(name ${text} NAME)
+    string(REPLACE "README-windows" "README" name ${name})
+    file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${name} "${content}")
   endforeach()
   find_program(MANDOC mandoc REQUIRED)
   add_custom_command(OUTPUT interclasare.html
@@ -20,7 +22,7 @@ if(WIN32)
                      DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/interclasare.1)
   add_custom_target(manual_html ALL DEPENDS interclasare.html)
   install(TARGETS interclasare RUNTIME DESTINATION .)
-  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/README.md ${CMAKE_CURRENT_BINARY_DIR}/LICENSE
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/README.txt ${CMAKE_CURRENT_BINARY_DIR}/LICENSE
                 ${CMAKE_CURRENT_BINARY_DIR}/interclasare.html DESTINATION .)
   set(CPACK_GENERATOR ZIP)
 else()

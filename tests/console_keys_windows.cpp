@@ -2,9 +2,10 @@
 // and checks how that program ends.
 //   console_keys KEYS STATUS ERROR PROGRAM
 // KEYS: what is typed; \uXXXX types one UTF-16 unit (half a surrogate pair too) and \n presses
-// Enter. The program runs in the current folder with the console as its standard input; its
-// status must be STATUS and its standard error ERROR (with a CR LF after it, if any). Under
-// Wine the console needs a terminal behind it (tmux) to take keys.
+// Enter; a \c at the end presses Ctrl-C once the program waits for more. The program runs in the
+// current folder with the console as its standard input; its status must be STATUS and its standard
+// error ERROR (with a CR LF after it, if any). Under Wine the console needs a terminal behind it
+// (tmux) to take keys.
 #include <windows.h>
 
 #include <cstdio>
@@ -63,6 +64,11 @@ int main() {
     std::fputs("usage: console_keys KEYS STATUS ERROR PROGRAM\n", stderr);
     return 2;
   }
+  std::wstring keys = argv[1];
+  const bool interrupt = keys.ends_with(L"\\c");
+  if (interrupt) keys.resize(keys.size() - 2);
+  // Ctrl-C reaches every program on the console: this one goes on to report.
+  SetConsoleCtrlHandler([](DWORD) -> BOOL { return TRUE; }, TRUE);
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
   const HANDLE in =
       CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
@@ -72,7 +78,7 @@ int main() {
   const HANDLE out =
       CreateFileW(L"out.txt", GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
   if (in == INVALID_HANDLE_VALUE || err == INVALID_HANDLE_VALUE || out == INVALID_HANDLE_VALUE ||
-      !type(in, units(argv[1]))) {
+      !type(in, units(keys))) {
     std::fprintf(stderr, "cannot set the console up: error %lu\n", GetLastError());
     return 2;
   }
@@ -88,6 +94,9 @@ int main() {
                      &process) == 0) {
     std::fputs("cannot start the program\n", stderr);
     return 2;
+  }
+  if (interrupt && WaitForSingleObject(process.hProcess, 2000) == WAIT_TIMEOUT) {
+    GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
   }
   WaitForSingleObject(process.hProcess, 60000);
   DWORD status = 0;

@@ -130,7 +130,8 @@ typed_units() {
   shift
   console C.UTF-8 "wine '$keys' '$1' '$2' '$3' '$windows_exe'; echo STATUS=\$?"
   wait_for "STATUS=" || { failures=$((failures + 1)); return; }
-  status=$(screen | sed -n 's/^STATUS=//p')
+  # A line typed into CON and never ended is echoed before it.
+  status=$(screen | sed -n 's/^.*STATUS=//p')
   check "$what" 0 "$status"
   [ "$status" = 0 ] || screen
 }
@@ -210,6 +211,13 @@ for typed in '\ud800\udbff' '\udc00\udc01' '\udbff\ue000'; do
   typed_units "typed $typed" "număr.txt b.txt c$typed.txt\\n" 1 \
     "interclasare: numele fisierului interclasat: $refused"
 done
+
+# Ctrl-C is no end of the input: the program ends as interrupted, with Windows' status for it
+# (cmd shows it as -1073741510), and says nothing.
+interrupted=3221225786
+typed_units "Ctrl-C at the second prompt" 'număr.txt\n\c' "$interrupted" ""
+typed_units "Ctrl-C while numbers are typed into CON" 'CON b.txt c.txt\n1\n3\c' "$interrupted" ""
+check "the output's whole lines" $'1\r\n.' "$(content "$work/d/c.txt")"
 
 echo "$failures checks failed"
 [ "$failures" -eq 0 ]

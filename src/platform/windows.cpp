@@ -60,6 +60,26 @@ Result<int> opened(int fd, const Name& name) {
 
 HANDLE handle(int fd) { return reinterpret_cast<HANDLE>(_get_osfhandle(fd)); }
 
+// Set when the console's Ctrl-C or Ctrl-Break reaches the program.
+HANDLE interrupted = nullptr;
+
+// Ends the process as the system's own handler does on these keys, with the status it gives,
+// which Wine's does not. Each line is one write: the output ends with a whole one.
+BOOL WINAPI on_interrupt(DWORD event) {
+  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
+  SetEvent(interrupted);
+  ExitProcess(STATUS_CONTROL_C_EXIT);
+}
+
+// A console read that gave nothing: Ctrl-C cuts it short as the handler starts, on a thread of
+// its own, to end the process. That end is waited for, so that an interrupted read is never
+// taken for the end of the input; a read that gave nothing for any other reason is one.
+void wait_if_interrupted() {
+  if (interrupted != nullptr && WaitForSingleObject(interrupted, 250) == WAIT_OBJECT_0) {
+    Sleep(INFINITE);
+  }
+}
+
 bool is_console(HANDLE h) {
   DWORD mode = 0;
   return GetConsoleMode(h, &mode) != 0;
@@ -101,7 +121,11 @@ unsigned name_of_answer(const std::string& bytes, Name& name) {
 
 // Redirected standard input in binary: in text mode the C runtime would end it at a 0x1A byte
 // and take CR LF apart from the names.
-void start() { (void)_setmode(standard_input, _O_BINARY); }
+void start() {
+  (void)_setmode(standard_input, _O_BINARY);
+  interrupted = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  (void)SetConsoleCtrlHandler(on_interrupt, TRUE);
+}
 
 // The console's own editing keeps no settings of ours to put back.
 void guard_terminal() {}
@@ -115,7 +139,9 @@ bool typed_at_console() { return is_console(GetStdHandle(STD_INPUT_HANDLE)); }
 Result<bool> console_unit(char16_t& unit) {
   wchar_t c = 0;
   DWORD n = 0;
-  if (ReadConsoleW(GetStdHandle(STD_INPUT_HANDLE), &c, 1, &n, nullptr) == 0) return {false, EIO};
+  const BOOL read = ReadConsoleW(GetStdHandle(STD_INPUT_HANDLE), &c, 1, &n, nullptr);
+  if (read == 0 || n == 0) wait_if_interrupted();
+  if (read == 0) return {false, EIO};
   unit = static_cast<char16_t>(c);
   return {n == 1, 0};
 }
@@ -178,6 +204,7 @@ Result<int> open_output(const Name& name) {
 // The Windows calls take an unsigned int count; our blocks and lines are far below that.
 Result<std::size_t> read(int fd, char* buf, std::size_t size) {
   const int n = _read(fd, buf, static_cast<unsigned>(size));
+  if (n <= 0 && size > 0 && is_console(handle(fd))) wait_if_interrupted();
   if (n < 0) return {0, errno};
   return {static_cast<std::size_t>(n), 0};
 }
