@@ -1,11 +1,14 @@
 // The words of messages that are computed, not fixed: Romanian counts.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/result.hpp"
+#include "platform/traits.hpp"
 #include "words.hpp"
 
 namespace words_test {
@@ -20,6 +23,26 @@ TEST(Words, CountsAsRomanianDoes) {
   for (const auto& [count, words] : counts) {
     EXPECT_EQ(interclasare::words::numbers(count), words) << count;
   }
+}
+
+// A name that did not open: the character Windows forbids in it, named, or the system's reason.
+TEST(Words, NameTheForbiddenCharacterOfANameThatDidNotOpen) {
+  namespace os = interclasare::os;
+  const std::vector<std::pair<std::string, std::string>> names = {
+      {"a<b.txt", "a<b.txt: Windows nu permite caracterul < intr-un nume de fisier"},
+      {"C:\\x\\a*", "C:\\x\\a*: Windows nu permite caracterul * intr-un nume de fisier"},
+      {"\\\\?\\C:\\a|b", "\\\\?\\C:\\a|b: Windows nu permite caracterul | intr-un nume de fisier"},
+      {"a\x1a", "a\x1a: Windows nu permite caracterul Ctrl-Z intr-un nume de fisier"},
+      {"?coala.txt",
+       "?coala.txt: Windows nu permite caracterul ? intr-un nume de fisier; cmd il pune in locul "
+       "unei litere pe care pagina de cod a consolei nu o are (chcp 65001)"},
+      {"abc", "abc: nume de fisier pe care Windows nu il permite"},
+  };
+  for (const auto& [name, message] : names) {
+    EXPECT_EQ(interclasare::not_opened(name, name, os::bad_name).what(), message) << name;
+  }
+  EXPECT_EQ(std::string(interclasare::not_opened("a?", "a?", ENOENT).what()),
+            "a?: nu exista un astfel de fisier sau director");
 }
 
 }  // namespace words_test
