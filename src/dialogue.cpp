@@ -25,7 +25,13 @@ Answers::Answers(Screen& screen)
       terminal_(os::is_terminal(os::standard_input)),
       regular_(is_regular(os::standard_input)),
       typed_(os::console_unit),
-      source_(os::standard_input, 4, text::Rules::names()) {}
+      source_(os::standard_input, 4, text::Rules::names(os::names_utf16_without_mark)) {}
+
+grammar::Kind Answers::grammar() const {
+  using grammar::Source;
+  const Source source = console_ ? Source::console : terminal_ ? Source::terminal : Source::stream;
+  return grammar::kind_for(source, os::quotes_group_blanks);
+}
 
 Answers::~Answers() { give_back(); }
 
@@ -97,7 +103,8 @@ grammar::Word Dialogue::edited_word(std::string_view prompt) {
   }
   if (!prompted) show_prompt(prompt, true);
   grammar::Line rest(std::string_view(line_).substr(pos_));
-  grammar::Word w = grammar::read(grammar::Kind::shell, rest, os::answer_max);
+  grammar::Word w = grammar::read(
+      grammar::kind_for(grammar::Source::terminal, os::quotes_group_blanks), rest, os::answer_max);
   pos_ += rest.used();
   return w;
 }
@@ -108,7 +115,7 @@ os::Name Dialogue::ask(const words::Question& question) {
     w = edited_word(question.prompt);
   } else {
     show_prompt(question.prompt, answers_.mid_line());
-    w = grammar::read(plain_grammar, answers_, os::answer_max);
+    w = grammar::read(answers_.grammar(), answers_, os::answer_max);
     // A console line ends with CR LF: the LF goes with the CR.
     if (answers_.console() && w.after == '\r' && w.end == grammar::Word::End::word) {
       char lf = 0;

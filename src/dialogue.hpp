@@ -14,10 +14,6 @@
 
 namespace interclasare {
 
-// The grammar of the names that come plainly (a pipe, a file, a terminal without the editor).
-constexpr grammar::Kind plain_grammar =
-    os::quotes_group_blanks ? grammar::Kind::windows : grammar::Kind::words;
-
 // Where the screen's line stands, as far as the dialogue moved it: a prompt leaves it open, the
 // echo of a typed line end closes it, unless a prompt came after that echo (answers typed ahead
 // on one line are read after their line was echoed).
@@ -44,6 +40,8 @@ class Answers : public grammar::Chars {
   os::Result<bool> next(char& c) override;
 
   [[nodiscard]] bool console() const { return console_; }
+  // The grammar of names from here.
+  [[nodiscard]] grammar::Kind grammar() const;
   // Whether the names came as UTF-16 (from a file or a console), whose units that are no
   // character come marked.
   [[nodiscard]] bool utf16() const { return console_ || source_.utf16(); }

@@ -15,6 +15,21 @@ enum class Kind {
   windows,  // as Windows' command line: double quotes group blanks, a line end ends a name
 };
 
+// Where names come from, which decides their grammar.
+enum class Source {
+  stream,    // a pipe or a file
+  terminal,  // a POSIX terminal, with the line editor or without it
+  console,   // a Windows console
+};
+
+// A terminal's lines are read as a shell reads words, whether the line editor runs or not (its
+// output redirected, TERM=dumb, a build without it): what is typed there is typed as at a
+// shell. Elsewhere names are the system's plain words: Windows groups blanks in double quotes.
+constexpr Kind kind_for(Source source, bool quotes_group_blanks) {
+  if (source == Source::terminal) return Kind::shell;
+  return quotes_group_blanks ? Kind::windows : Kind::words;
+}
+
 // Where the characters come from.
 class Chars {
  public:

@@ -47,11 +47,14 @@ struct Rules {
   // No byte is read past the character asked for: names from standard input, which the next
   // program may read on.
   bool sparing = false;
-  // UTF-16 without a mark, known by an ASCII character then a NUL, as cmd /u writes names.
+  // UTF-16 without a mark, known by an ASCII character then a NUL, as cmd /u writes names on
+  // Windows; elsewhere nothing writes it, and such bytes are a NUL in a name.
   bool utf16_without_mark = false;
 
   static constexpr Rules numbers(bool ctrl_z_ends) { return {ctrl_z_ends, false, false}; }
-  static constexpr Rules names() { return {false, true, true}; }
+  static constexpr Rules names(bool utf16_without_mark) {
+    return {false, true, utf16_without_mark};
+  }
 };
 
 // Text read from one descriptor, as UTF-8: bytes as they are, or UTF-16 (little- or big-endian)

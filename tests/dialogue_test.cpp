@@ -37,10 +37,6 @@ std::vector<Case> dialogue_rows() {
        .files = {{"a.txt", "1\n"}, {long_name, "2\n"}},
        .input = "a.txt " + long_name + " c.txt\n",
        .out = "1\n2\n"},
-      {.what = "a names file in UTF-16 without its mark, as cmd /u writes it",
-       .files = abc,
-       .input = test::utf16le("a.txt b.txt c.txt\r\n").substr(2),
-       .out = merged},
       // Half a UTF-16 character is no part of a name: never made into another character.
       {.what = "a names file in UTF-16 that ends with an odd byte",
        .files = abc,
@@ -182,11 +178,23 @@ std::vector<Case> dialogue_rows() {
        .err = "interclasare: intrarea standard: este un director\n",
        .prompts = 1,
        .redirect = "< d"},
+      // Nothing on POSIX writes UTF-16 without a mark: names ended by NULs are refused, never
+      // read as UTF-16 and made into one name of other characters.
+      {.what = "names ended by NULs, as printf '%s\\0' writes them",
+       .files = abc,
+       .input = std::string("a.txt\0b.txt\0c.txt\0", 18),
+       .status = 1,
+       .err = "interclasare: numele fisierului 1: contine un octet nul\n",
+       .prompts = 1},
   };
   rows.insert(rows.end(), posix.begin(), posix.end());
 #else
   const bool cp1250 = ansi_is_1250();
   const std::vector<Case> windows = {
+      {.what = "a names file in UTF-16 without its mark, as cmd /u writes it",
+       .files = abc,
+       .input = test::utf16le("a.txt b.txt c.txt\r\n").substr(2),
+       .out = merged},
       {.what = "names in UTF-8: the input with a diacritic, not its decoy, and a new output",
        .files = romanian,
        .input = "număr.txt b.txt ieșire.txt\n",

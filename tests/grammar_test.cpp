@@ -177,4 +177,17 @@ TEST(Grammar, CompletedNamesAreReadBackWhole) {
   EXPECT_EQ(interclasare::grammar::unescaped("'a b"), "a b");
 }
 
+// The grammar follows the source of the names: a terminal's lines are a shell's words with the
+// line editor and without it; a stream's and a console's are the system's plain words.
+TEST(Grammar, IsChosenByWhereTheNamesComeFrom) {
+  namespace grammar = interclasare::grammar;
+  using grammar::Kind;
+  using grammar::Source;
+  EXPECT_EQ(grammar::kind_for(Source::terminal, false), Kind::shell);
+  EXPECT_EQ(grammar::kind_for(Source::terminal, true), Kind::shell);
+  EXPECT_EQ(grammar::kind_for(Source::stream, false), Kind::words);
+  EXPECT_EQ(grammar::kind_for(Source::stream, true), Kind::windows);
+  EXPECT_EQ(grammar::kind_for(Source::console, true), Kind::windows);
+}
+
 }  // namespace grammar_test

@@ -115,9 +115,10 @@ struct TerminalRun {
 };
 
 // `around` is the shell command that runs the program, which stands for "{}" in it.
+// `edited`: the line editor is expected to take the terminal before each step.
 TerminalRun run_at_terminal(const fs::path& dir, const std::vector<Step>& steps,
                             const std::string& lang, std::string around, const std::string& term,
-                            bool errors_on_screen) {
+                            bool errors_on_screen, bool edited = true) {
   TerminalRun r;
   const Terminal tty;
   if (tty.slave < 0) return r;
@@ -182,7 +183,9 @@ TerminalRun run_at_terminal(const fs::path& dir, const std::vector<Step>& steps,
     } else {
       EXPECT_TRUE(show(step.screen, 20'000)) << "never shown: " << step.screen;
     }
-    EXPECT_TRUE(editing()) << "the terminal was never set up for editing";
+    if (edited) {
+      EXPECT_TRUE(editing()) << "the terminal was never set up for editing";
+    }
     if (step.signal != 0) {
       EXPECT_EQ(kill(child, step.signal), 0);
       continue;
@@ -384,6 +387,36 @@ INSTANTIATE_TEST_SUITE_P(Program, TerminalEditing, testing::ValuesIn(edit_rows()
                          [](const testing::TestParamInfo<EditRow>& info) {
                            return row_name(info.index, info.param.what);
                          });
+
+// Typed at a terminal, names are a shell's words whether the line editor runs or not: with
+// standard output redirected it does not, and in a build without it never.
+class TerminalPlain : public testing::TestWithParam<EditRow> {};
+
+TEST_P(TerminalPlain, NamesAreAShellsWordsWithOrWithoutTheEditor) {
+  const EditRow& row = GetParam();
+  const test::TempDir dir;
+  test::write_file(dir / "b.txt", "2\n");
+  test::write_file(dir / "fisier cu spatiu.txt", "3\n");
+  const TerminalRun r = run_at_terminal(dir.path(), row.steps, row.lang, row.around, row.term,
+                                        row.errors_on_screen, false);
+  EXPECT_EQ(r.status, row.status) << testing::PrintToString(r.screen);
+  EXPECT_EQ(r.err, row.err);
+  EXPECT_TRUE(r.settings_kept) << "the terminal's settings changed";
+  EXPECT_EQ(test::read_file(dir / "c.txt"), row.out.value_or(""));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Program, TerminalPlain,
+    testing::Values(EditRow{.what = "standard output redirected",
+                            .steps = {{"", "'fisier cu spatiu.txt' b.txt \"c\".txt\n"}},
+                            .out = "2\n3\n",
+                            .around = "exec {} > log.txt"},
+                    EditRow{.what = "standard output on the terminal",
+                            .steps = {{"", "fisier\\ cu\\ spatiu.txt b.txt 'c'.txt\n"}},
+                            .out = "2\n3\n"}),
+    [](const testing::TestParamInfo<EditRow>& info) {
+      return row_name(info.index, info.param.what);
+    });
 
 struct EndedRow {
   std::string what;

@@ -34,7 +34,8 @@ std::string raw(unsigned char b) {
 std::vector<Row> rows() {
   const text::Rules numbers = text::Rules::numbers(false);
   const text::Rules windows_numbers = text::Rules::numbers(true);
-  const text::Rules names = text::Rules::names();
+  const text::Rules names = text::Rules::names(true);
+  const text::Rules posix_names = text::Rules::names(false);
   return {
       {"bytes as they are", numbers, "1 \xc8\x9b 2", "1 \xc8\x9b 2"},
       {"a UTF-8 mark is handed over and measured", numbers,
@@ -70,6 +71,9 @@ std::vector<Row> rows() {
       {"names in UTF-16 without a mark, as cmd /u writes them", names,
        std::string("a\0.\0t\0x\0t\0", 10), "a.txt"},
       {"bytes as names take no guess from one ASCII byte", names, "ab", "ab"},
+      // Where nothing writes UTF-16 without a mark, a NUL is a NUL, for the name to refuse.
+      {"POSIX names are never UTF-16 without a mark", posix_names, std::string("a\0b\0c\0", 6),
+       std::string("a\0b\0c\0", 6)},
       {"numbers are never UTF-16 without a mark", numbers, std::string("a\0b\0", 4),
        std::string("a\0b\0", 4)},
       {"names keep a 0x1A byte", names,

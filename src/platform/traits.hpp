@@ -46,6 +46,9 @@ constexpr bool backslash_separates = windows;
 // cannot hold a double quote).
 constexpr bool quotes_group_blanks = windows;
 
+// cmd /u writes UTF-16 without a byte order mark; nothing on POSIX writes names so.
+constexpr bool names_utf16_without_mark = windows;
+
 // Windows takes some file names for devices wherever they are: nul.txt, sub\com1.log.
 constexpr bool names_devices = windows;
 
