@@ -53,6 +53,9 @@ Identities::Identities(const Opened& f1, const Opened& f2)
   if (!readable_twice(id1_.kind) && same(id1_, id2_)) throw read_twice(f2.name, f1.name);
   // Read now, so that a failure leaves no output behind.
   names_ = identify(os::standard_input, standard_input_name);
+  // Closed, they are no file: nothing to refuse.
+  output_ = os::identify(os::standard_output).value;
+  errors_ = os::identify(os::standard_error).value;
 }
 
 void Identities::refuse_as_output(const Opened& f3) const {
@@ -62,6 +65,9 @@ void Identities::refuse_as_output(const Opened& f3) const {
   if (same(id2_, out)) throw is_an_input(f3.name, name2_);
   // The names came from standard input: a pipe or a file there is an input too.
   if (same(names_, out)) throw is_standard_input(f3.name);
+  if (out.kind != Kind::regular) return;
+  if (same(output_, out)) throw is_where_text_goes(f3.name, standard_output_name);
+  if (same(errors_, out)) throw is_where_text_goes(f3.name, standard_error_name);
 }
 
 }  // namespace interclasare

@@ -24,14 +24,18 @@ class Identities {
   Identities(const Opened& f1, const Opened& f2);
 
   // Refuses an output that is one of the inputs or standard input, before it is emptied:
-  // writing it would destroy what is still to be read. Refuses a file name that the system
-  // took for a device, where the numbers would go unseen.
+  // writing it would destroy what is still to be read. Refuses an output that is the regular
+  // file standard output or error writes to: the numbers and the program's text would overwrite
+  // each other there (a pipe or a terminal there is a fair use: `... /dev/stdout | less`). Refuses
+  // a file name that the system took for a device, where the numbers would go unseen.
   void refuse_as_output(const Opened& f3) const;
 
  private:
   os::FileId id1_;
   os::FileId id2_;
   os::FileId names_;
+  os::FileId output_;  // standard output and error, where the program's own text goes
+  os::FileId errors_;
   std::string name1_;
   std::string name2_;
 };

@@ -192,6 +192,11 @@ Error folder_missing(const std::string& output, const std::string& folder) {
   return Error(output + ": nu exista directorul " + folder);
 }
 
+Error ends_in_separator(const std::string& output, const std::string& separator) {
+  return Error(output + ": un nume de fisier nu se poate termina cu " + separator +
+               ", iar un astfel de director nu exista");
+}
+
 std::string incomplete(const std::string& output, std::uint64_t numbers) {
   return output + " este incomplet, are doar " + words::numbers(numbers);
 }
@@ -207,6 +212,10 @@ Error is_an_input(const std::string& output, const std::string& input) {
 
 Error is_standard_input(const std::string& output) {
   return Error(output + ": este chiar intrarea standard, de unde s-au citit numele");
+}
+
+Error is_where_text_goes(const std::string& output, const std::string& stream) {
+  return Error(output + ": este chiar fisierul in care se scrie " + stream);
 }
 
 Error is_a_device(const std::string& name, const std::string& device) {

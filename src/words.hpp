@@ -54,6 +54,7 @@ std::string numbers(std::uint64_t count);
 // What a message names when it is not a file.
 inline constexpr const char* standard_input_name = "intrarea standard";
 inline constexpr const char* standard_output_name = "iesirea standard";
+inline constexpr const char* standard_error_name = "iesirea standard de erori";
 
 // "NAME: reason" for the system error `code`, an errno value.
 Error system_error(const std::string& name, int code);
@@ -78,12 +79,14 @@ std::string text_after_ctrl_z();
 
 // The output: a folder on its way that does not exist, and what a failure left in it.
 Error folder_missing(const std::string& output, const std::string& folder);
+Error ends_in_separator(const std::string& output, const std::string& separator);
 std::string incomplete(const std::string& output, std::uint64_t numbers);
 
 // One file under two names.
 Error read_twice(const std::string& name, const std::string& first);
 Error is_an_input(const std::string& output, const std::string& input);
 Error is_standard_input(const std::string& output);
+Error is_where_text_goes(const std::string& output, const std::string& stream);
 
 // A file name that Windows took for the device `device`.
 Error is_a_device(const std::string& name, const std::string& device);

@@ -17,9 +17,15 @@ Writer::Writer(const os::Name& name) : Writer(name, os::open_output(name)) {}
 Writer::Writer(const os::Name& name, os::Result<int> fd)
     : name_(shown_name(os::display(name))), file_(fd.ok() ? fd.value : -1) {
   if (fd.ok()) return;
-  // A missing folder on the way is named: the file's own absence is not the matter.
-  const std::filesystem::path folder = std::filesystem::path(name).parent_path();
   std::error_code ec;
+  // "lipsa/" names a folder: no file is made there, and it is no folder that exists.
+  const std::filesystem::path path(name);
+  if (fd.error == EISDIR && !path.has_filename() &&
+      std::filesystem::status(path, ec).type() == std::filesystem::file_type::not_found) {
+    throw ends_in_separator(name_, os::display(path.native().substr(path.native().size() - 1)));
+  }
+  // A missing folder on the way is named: the file's own absence is not the matter.
+  const std::filesystem::path folder = path.parent_path();
   if (fd.error == ENOENT && !folder.empty() &&
       std::filesystem::status(folder, ec).type() == std::filesystem::file_type::not_found) {
     throw folder_missing(name_, shown_name(os::display(folder.native())));

@@ -46,6 +46,13 @@ std::vector<Case> failure_rows() {
   std::string many_ones;  // far more than a pipe holds, so writing goes on after the reader left
   for (int i = 0; i < 200000; ++i) many_ones += "1\n";
   const std::vector<Case> posix = {
+      // A name ending in / names a folder: none is made, and the reason says which is wrong.
+      {.what = "an output ending in / where no such folder is",
+       .files = abc,
+       .input = "a.txt b.txt lipsa/\n",
+       .status = 1,
+       .err = "interclasare: lipsa/: un nume de fisier nu se poate termina cu /, iar un astfel de "
+              "director nu exista\n"},
       {.what = "a full device as the output",
        .files = abc,
        .input = "a.txt b.txt /dev/full\n",

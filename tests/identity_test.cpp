@@ -40,7 +40,31 @@ std::vector<Case> identity_rows() {
        .setup = [](const fs::path& dir) { fs::create_hard_link(dir / "a.txt", dir / "h.txt"); }},
   };
 #ifndef _WIN32
+  const std::string prompts = "Nume fisier 1: Nume fisier 2: Nume fisier interclasat: ";
   const std::vector<Case> posix = {
+      // Where the program's own text goes, a regular file is no output: prompts, numbers and
+      // the error would overwrite each other. A pipe there is a fair use.
+      {.what = "the output the file standard output writes to",
+       .files = abc,
+       .input = "a.txt b.txt c.txt\n",
+       .status = 1,
+       .err = "interclasare: c.txt: este chiar fisierul in care se scrie iesirea standard\n",
+       .out = prompts,
+       .prompts = 0,
+       .launcher = "sh -c 'exec \"$0\" > c.txt'"},
+      {.what = "the output /proc/self/fd/2 where standard error is a file",
+       .files = abc,
+       .input = "a.txt b.txt /proc/self/fd/2\n",
+       .status = 1,
+       .out = "interclasare: /proc/self/fd/2: este chiar fisierul in care se scrie iesirea "
+              "standard de erori\n",
+       .launcher = "sh -c 'exec \"$0\" 2> c.txt'"},
+      {.what = "the output /dev/stdout where standard output is a pipe",
+       .files = abc,
+       .input = "a.txt b.txt /dev/stdout\n",
+       .out = prompts + merged,
+       .prompts = 0,
+       .launcher = "sh -c '\"$0\" | cat > c.txt'"},
       {.what = "the output a symbolic link to the second input",
        .files = abc,
        .input = "a.txt b.txt s.txt\n",
