@@ -247,7 +247,8 @@ std::vector<Case> dialogue_rows() {
        .input = "a.txt b.txt c\x1a"
                 "d.txt\n",
        .status = 1,
-       .err = "interclasare: c\\x1ad.txt: argument invalid\n"},
+       .err = "interclasare: c\\x1ad.txt: Windows nu permite caracterul Ctrl-Z intr-un nume de "
+              "fisier\n"},
       {.what = "a names file in UTF-16 with its byte order mark",
        .files = romanian,
        .input = test::utf16le("număr.txt b.txt ieșire.txt\r\n"),

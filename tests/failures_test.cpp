@@ -245,12 +245,6 @@ std::vector<Case> failure_rows() {
        .err = "interclasare: ?coala.txt: Windows nu permite caracterul ? intr-un nume de fisier; "
               "cmd il pune in locul unei litere pe care pagina de cod a consolei nu o are (chcp "
               "65001)\n"},
-      {.what = "a Ctrl-Z in a name from a pipe",
-       .files = abc,
-       .input = "a\x1a.txt b.txt c.txt\n",
-       .status = 1,
-       .err = "interclasare: a\\x1a.txt: Windows nu permite caracterul Ctrl-Z intr-un nume de "
-              "fisier\n"},
       {.what = "an output whose last part is longer than 255 characters",
        .files = abc,
        .input = "a.txt b.txt " + std::string(256, 'n') + "\n",
