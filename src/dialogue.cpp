@@ -136,6 +136,12 @@ os::Name Dialogue::ask(const words::Question& question) {
     case grammar::Word::End::word:
       break;
   }
+  // `~` and `~user` as a shell reads them, from the home the completion looked in; an unknown
+  // user's stays as typed.
+  if (w.tilde != 0) {
+    const std::string home = os::home_of(w.text.substr(1, w.tilde - 1));
+    if (!home.empty()) w.text.replace(0, w.tilde, home);
+  }
   const std::string& answer = w.text;
   // Half a character is no name: refused rather than made into some other name.
   if (!edited_ && answers_.utf16() && text::holds_raw(answer)) throw not_utf16(what);

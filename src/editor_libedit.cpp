@@ -32,9 +32,14 @@ struct Editor::Library {
   decltype(&::rl_attempted_completion_function) attempted_completion = nullptr;
   decltype(&::rl_completion_append_character) append_character = nullptr;
   decltype(&::rl_catch_signals) catch_signals = nullptr;
+  decltype(&::rl_basic_word_break_characters) word_breaks = nullptr;
+  decltype(&::rl_completer_word_break_characters) completer_word_breaks = nullptr;
 };
 
 namespace {
+
+// What ends a word for completion, as it ends a name. The library keeps the pointer.
+char blanks[] = " \t\n";  // NOLINT(*-avoid-c-arrays,*-non-const-global-variables)
 
 // The library's completion callback is given no pointer of ours: the one editor there is.
 const Editor::Library* completing = nullptr;
@@ -63,7 +68,7 @@ char** complete(const char* text, int /*start*/, int /*end*/) noexcept {
     *lib.append_character = folder ? int{'/'} : int{' '};
     // Each entry holds one allocation at any time, the library's or its written copy.
     for (char** match = matches; *match != nullptr; ++match) {
-      char* copy = strdup(grammar::escaped(*match).c_str());
+      char* copy = strdup(grammar::completed(text, *match, one != nullptr).c_str());
       if (copy == nullptr) throw std::bad_alloc();
       std::free(*match);  // NOLINT(*-no-malloc): the library's own allocation
       *match = copy;
@@ -118,7 +123,9 @@ bool Editor::start() try {
       !find(library, "rl_filename_completion_function", lib->filename_completion) ||
       !find(library, "rl_attempted_completion_function", lib->attempted_completion) ||
       !find(library, "rl_completion_append_character", lib->append_character) ||
-      !find(library, "rl_catch_signals", lib->catch_signals)) {
+      !find(library, "rl_catch_signals", lib->catch_signals) ||
+      !find(library, "rl_basic_word_break_characters", lib->word_breaks) ||
+      !find(library, "rl_completer_word_break_characters", lib->completer_word_breaks)) {
     (void)dlclose(library);
     return false;
   }
@@ -139,6 +146,10 @@ bool Editor::start() try {
   os::show_errors(hidden);
   if (started != 0) return false;
   *lib->attempted_completion = complete;
+  // A word to complete ends only at the blanks that end a name: after a quote, a backslash, `$`,
+  // `(` or `=` it goes on, as the name read goes on.
+  *lib->word_breaks = blanks;
+  *lib->completer_word_breaks = blanks;
   library_ = std::move(lib);
   completing = library_.get();
   return true;

@@ -72,6 +72,8 @@ Word plain(Chars& in, std::size_t max, bool quotes) {
 void shell_rest(Chars& in, char c, std::size_t max, Word& w) {
   w.end = Word::End::word;
   char open = '\0';  // the quote a stretch is inside, if any
+  // A `~` that begins the word unquoted, while nothing quoted or escaped has followed it.
+  bool tilde = c == '~';
   const auto more = [&](char& to) {
     const os::Result<bool> r = in.next(to);
     if (!r.ok()) {
@@ -82,9 +84,15 @@ void shell_rest(Chars& in, char c, std::size_t max, Word& w) {
   };
   for (bool have = true; have; have = w.text.size() <= max && more(c)) {
     if ((open == '\0' && is_space(c)) || c == '\n') {
+      if (tilde) w.tilde = w.text.size();
       w.after = c;
       return;
     }
+    if (tilde && open == '\0' && c == '/') {
+      w.tilde = w.text.size();
+      tilde = false;
+    }
+    if (tilde && (c == '\'' || c == '"' || c == '\\')) tilde = false;
     if (c == open) {
       open = '\0';
     } else if (open == '\0' && (c == '\'' || c == '"')) {
@@ -106,6 +114,7 @@ void shell_rest(Chars& in, char c, std::size_t max, Word& w) {
       w.text += c;
     }
   }
+  if (tilde && w.end == Word::End::word) w.tilde = w.text.size();
 }
 
 Word shell(Chars& in, std::size_t max) {
@@ -141,6 +150,38 @@ std::string escaped(std::string_view name) {
     if (is_space(c) || c == '\'' || c == '"' || c == '\\') out += '\\';
     out += c;
   }
+  return out;
+}
+
+std::string completed(std::string_view typed, std::string_view name, bool whole) {
+  char open = '\0';
+  for (std::size_t i = 0; i < typed.size(); ++i) {
+    if (typed[i] == '\\' && open != '\'') {
+      ++i;
+    } else if (typed[i] == open) {
+      open = '\0';
+    } else if (open == '\0' && (typed[i] == '\'' || typed[i] == '"')) {
+      open = typed[i];
+    }
+  }
+  std::string out;
+  // A `~` typed unquoted stays so, with its `/`, for the reader to expand as the lookup did.
+  if (const std::size_t slash = name.find('/');
+      typed.starts_with('~') && name.starts_with('~') && slash != std::string_view::npos) {
+    out = name.substr(0, slash + 1);
+    name.remove_prefix(slash + 1);
+  }
+  if (open == '\0') return out + escaped(name);
+  out += open;
+  for (const char c : name) {
+    if (open == '\'' && c == '\'') {
+      out += "'\\''";  // closed, an escaped quote, opened again
+    } else {
+      if (open == '"' && (c == '"' || c == '\\')) out += '\\';
+      out += c;
+    }
+  }
+  if (whole) out += open;
   return out;
 }
 

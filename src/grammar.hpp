@@ -63,6 +63,9 @@ struct Word {
   std::string text;
   char after = '\0';  // the character that ended the word, if one did
   os::Code error = 0;
+  // By the shell grammar, the length of a `~` or `~user` that begins the text unquoted, up to a
+  // `/` or the end: the caller puts that home folder there. 0 for none.
+  std::size_t tilde = 0;
 };
 
 // More whitespace than this before a name is not a names file but an endless stream.
@@ -74,6 +77,12 @@ Word read(Kind kind, Chars& in, std::size_t max);
 
 // A name as the shell grammar reads it back: a backslash before each blank, quote and backslash.
 std::string escaped(std::string_view name);
+
+// The word that completion puts in place of `typed` for the file name `name`, which reads back
+// as that name: inside a quote that `typed` left open, the name in that quote, closed when
+// `whole` (the one match, not the part common to several); else escaped. A leading `~` typed
+// stays as it was typed, for the reader to expand as it did.
+std::string completed(std::string_view typed, std::string_view name, bool whole);
 
 // What was typed of a name, as the shell grammar reads it, blanks kept: completion looks it up.
 std::string unescaped(std::string_view typed);

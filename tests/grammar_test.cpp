@@ -177,6 +177,60 @@ TEST(Grammar, CompletedNamesAreReadBackWhole) {
   EXPECT_EQ(interclasare::grammar::unescaped("'a b"), "a b");
 }
 
+struct Quoted {
+  std::string typed;  // the word as typed so far
+  std::string name;   // the one match
+  std::string written;
+};
+
+// Inside a quote left open, completion writes the name in that quote and closes it, as a shell
+// does; the word written reads back as the name. A `~` typed unquoted stays before the quote.
+TEST(Grammar, CompletionInsideAQuoteWritesTheNameInItAndClosesIt) {
+  const std::vector<Quoted> rows = {
+      {"'re", "rezultat.txt", "'rezultat.txt'"},
+      {"\"re", "re\"a\\b", "\"re\\\"a\\\\b\""},
+      {"'q", "q'x", "'q'\\''x'"},
+      {"x'a b", "xa b c", "'xa b c'"},
+      {"q\\'", "q'x.txt", "q\\'x.txt"},
+      {"'it''s", "its x", "'its x'"},
+      {"~/'dir c", "~/dir cu spatiu", "~/'dir cu spatiu'"},
+  };
+  for (const auto& [typed, name, written] : rows) {
+    EXPECT_EQ(interclasare::grammar::completed(typed, name, true), written) << typed;
+    Line in(written);
+    const Word w = interclasare::grammar::read(Kind::shell, in, 100);
+    EXPECT_EQ(w.text, name) << written;
+  }
+  // Several matches: their common part leaves the quote open, for more to be typed.
+  EXPECT_EQ(interclasare::grammar::completed("'re", "rez", false), "'rez");
+}
+
+struct Tilde {
+  std::string typed;
+  std::string text;
+  std::size_t tilde;  // the `~user` part to expand
+};
+
+// A shell's `~`: unquoted at the start of a word, up to a `/`; quoted or escaped, a character.
+TEST(Grammar, ATildeUnquotedAtTheStartIsMarkedForItsHome) {
+  const std::vector<Tilde> rows = {
+      {"~/a.txt", "~/a.txt", 1}, {"~", "~", 1},           {"~ana/x", "~ana/x", 4},
+      {"~ana", "~ana", 4},       {"~/'a b'", "~/a b", 1}, {"'~'/x", "~/x", 0},
+      {"\\~/x", "~/x", 0},       {"\"~\"", "~", 0},       {"a~/x", "a~/x", 0},
+      {"~'a'/x", "~a/x", 0},     {"~a\\b/x", "~ab/x", 0},
+  };
+  for (const auto& [typed, text, tilde] : rows) {
+    Line in(typed);
+    const Word w = interclasare::grammar::read(Kind::shell, in, 100);
+    EXPECT_EQ(w.text, text) << typed;
+    EXPECT_EQ(w.tilde, tilde) << typed;
+  }
+  for (const Kind kind : {Kind::words, Kind::windows}) {
+    Line in("~/x");
+    EXPECT_EQ(interclasare::grammar::read(kind, in, 100).tilde, 0U);
+  }
+}
+
 // The grammar follows the source of the names: a terminal's lines are a shell's words with the
 // line editor and without it; a stream's and a console's are the system's plain words.
 TEST(Grammar, IsChosenByWhereTheNamesComeFrom) {

@@ -1,5 +1,6 @@
 // The dialogue at a terminal: a pseudo-terminal that the test drives itself, as a user types.
 #include <poll.h>
+#include <pwd.h>
 #include <termios.h>
 
 #include <chrono>
@@ -245,6 +246,20 @@ std::vector<EditRow> edit_rows() {
       {.what = "Tab completes what was typed with a backslash before a blank",
        .steps = {{prompts[0], "fisier\\ c\t b.txt c.txt\r"}},
        .out = "2\n3\n"},
+      // Inside a quote left open, completion writes the name in it and closes it; the word
+      // ends only at a blank, so that after an escaped quote or a `=` it goes on.
+      {.what = "Tab inside an open single quote completes and closes it",
+       .steps = {{prompts[0], "'fis\t b.txt c.txt\r"}},
+       .out = "2\n3\n"},
+      {.what = "Tab inside an open double quote completes and closes it",
+       .steps = {{prompts[0], "\"fis\t b.txt c.txt\r"}},
+       .out = "2\n3\n"},
+      {.what = "Tab after an escaped quote completes the name",
+       .steps = {{prompts[0], "q\\'\t b.txt c.txt\r"}},
+       .out = "2\n4\n"},
+      {.what = "Tab after an equals sign completes the name",
+       .steps = {{prompts[0], "x=\t b.txt c.txt\r"}},
+       .out = "1\n2\n"},
       {.what = "a name with blanks typed between single quotes",
        .steps = {{prompts[0], "'fisier cu spatiu.txt' b.txt c.txt\r"}},
        .out = "2\n3\n"},
@@ -368,6 +383,8 @@ TEST_P(TerminalEditing, AnswersAreEditedAndTabCompletesFileNames) {
   test::write_file(dir / "fisier cu spatiu.txt", "3\n");
   fs::create_directory(dir / "dir cu spatiu");
   test::write_file(dir / "dir cu spatiu/y.txt", "1\n");
+  test::write_file(dir / "q'x.txt", "4\n");
+  test::write_file(dir / "x=1.txt", "1\n");
   const TerminalRun r =
       run_at_terminal(dir.path(), row.steps, row.lang, row.around, row.term, row.errors_on_screen);
   EXPECT_EQ(r.status, row.status) << testing::PrintToString(r.screen);
@@ -387,6 +404,12 @@ INSTANTIATE_TEST_SUITE_P(Program, TerminalEditing, testing::ValuesIn(edit_rows()
                          [](const testing::TestParamInfo<EditRow>& info) {
                            return row_name(info.index, info.param.what);
                          });
+
+// The user's home folder in the password database, as a shell's `~` finds it.
+std::string home() {
+  const passwd* entry = getpwuid(getuid());
+  return entry != nullptr ? entry->pw_dir : "";
+}
 
 // Typed at a terminal, names are a shell's words whether the line editor runs or not: with
 // standard output redirected it does not, and in a build without it never.
@@ -413,7 +436,17 @@ INSTANTIATE_TEST_SUITE_P(
                             .around = "exec {} > log.txt"},
                     EditRow{.what = "standard output on the terminal",
                             .steps = {{"", "fisier\\ cu\\ spatiu.txt b.txt 'c'.txt\n"}},
-                            .out = "2\n3\n"}),
+                            .out = "2\n3\n"},
+                    // `~` is the home folder, where completion looks; quoted, a character.
+                    EditRow{.what = "a tilde is the home folder",
+                            .steps = {{"", "~ b.txt c.txt\n"}},
+                            .status = 1,
+                            .err = "interclasare: " + home() + ": este un director\n"},
+                    EditRow{
+                        .what = "a tilde quoted is a character",
+                        .steps = {{"", "'~'/x b.txt c.txt\n"}},
+                        .status = 1,
+                        .err = "interclasare: ~/x: nu exista un astfel de fisier sau director\n"}),
     [](const testing::TestParamInfo<EditRow>& info) {
       return row_name(info.index, info.param.what);
     });

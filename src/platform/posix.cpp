@@ -1,6 +1,7 @@
 // The system's calls on POSIX systems.
 #include <fcntl.h>
 #include <poll.h>
+#include <pwd.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -11,6 +12,7 @@
 #include <csignal>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/console.hpp"
 #include "platform/files.hpp"
@@ -168,6 +170,17 @@ void wait_for_enter(std::string_view /*request*/) {}
 // Files.
 
 // A folder opens for reading; it is refused here, where its name is known, not at the first read.
+std::string home_of(const std::string& user) {
+  passwd entry{};
+  passwd* found = nullptr;
+  const long suggested = sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::vector<char> buf(suggested > 0 ? static_cast<std::size_t>(suggested) : 16384);
+  const int e = user.empty() ? getpwuid_r(getuid(), &entry, buf.data(), buf.size(), &found)
+                             : getpwnam_r(user.c_str(), &entry, buf.data(), buf.size(), &found);
+  if (e != 0 || found == nullptr || entry.pw_dir == nullptr) return {};
+  return entry.pw_dir;
+}
+
 Result<int> open_input(const Name& name) {
   const Result<int> fd =
       again<int>([&] { return ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC); });

@@ -119,6 +119,9 @@ unsigned name_of_answer(const std::string& bytes, Name& name) {
   return name.empty() ? page : 0;
 }
 
+// No name typed at a console is read as a shell's word: nothing asks for a home.
+std::string home_of(const std::string& /*user*/) { return {}; }
+
 // Redirected standard input in binary: in text mode the C runtime would end it at a 0x1A byte
 // and take CR LF apart from the names.
 void start() {
