@@ -99,6 +99,11 @@ grammar::Word Dialogue::edited_word(std::string_view prompt) {
     pos_ = 0;
     prompted = true;
     screen_.open = !read;  // Enter ended the line; Ctrl-D left it where it was
+    // A byte the editor could not keep would make some other name: the line is refused.
+    if (const std::string encoding = editor_.undecodable(); !encoding.empty()) {
+      line_.clear();
+      throw not_typed_text(encoding);
+    }
     if (!read) return {};
   }
   if (!prompted) show_prompt(prompt, true);

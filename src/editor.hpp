@@ -23,6 +23,10 @@ class Editor {
   // at the end of the input (Ctrl-D on an empty line). Each line read is recalled with Up.
   bool read_line(const std::string& prompt, std::string& line);
 
+  // The encoding of the terminal's text (the locale's), when the last line read held a byte that
+  // is not text in it: the editor cannot keep such a byte. Empty when it held none.
+  [[nodiscard]] std::string undecodable() const;
+
   struct Library;  // what is used of the library, once loaded
 
  private:

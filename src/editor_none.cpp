@@ -14,4 +14,7 @@ bool Editor::start() { return false; }  // NOLINT(readability-convert-member-fun
 // NOLINTNEXTLINE(readability-convert-member-functions-to-static)
 bool Editor::read_line(const std::string& /*prompt*/, std::string& /*line*/) { return false; }
 
+// NOLINTNEXTLINE(readability-convert-member-functions-to-static)
+std::string Editor::undecodable() const { return {}; }
+
 }  // namespace interclasare

@@ -165,6 +165,11 @@ Error not_in_code_page(std::string_view what, unsigned page) {
                std::to_string(page));
 }
 
+Error not_typed_text(const std::string& encoding) {
+  return Error(std::string(standard_input_name) + ": randul tastat are octeti care nu sunt text " +
+               encoding + ", pe care editorul nu ii poate pastra");
+}
+
 Error too_many_blanks(std::string_view what) {
   return Error(std::string(standard_input_name) + ": prea multe spatii inainte de " +
                std::string(what));

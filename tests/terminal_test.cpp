@@ -260,6 +260,23 @@ std::vector<EditRow> edit_rows() {
       {.what = "Tab after an equals sign completes the name",
        .steps = {{prompts[0], "x=\t b.txt c.txt\r"}},
        .out = "1\n2\n"},
+      // A byte that is not text in the locale's encoding would be dropped by the editor, and
+      // another name made: the answer is refused, and completion erases nothing typed.
+      {.what = "a Latin-2 letter typed with no locale set",
+       .steps = {{prompts[0], "ie\xbaire.txt b.txt c.txt\r"}},
+       .status = 1,
+       .err = "interclasare: intrarea standard: randul tastat are octeti care nu sunt text UTF-8, "
+              "pe care editorul nu ii poate pastra\n",
+       .lang = "C"},
+      {.what = "a Latin-1 letter typed in a UTF-8 locale",
+       .steps = {{prompts[0], "n.txt b.txt x\xe9y.txt\r"}},
+       .status = 1,
+       .err = "interclasare: intrarea standard: randul tastat are octeti care nu sunt text UTF-8, "
+              "pe care editorul nu ii poate pastra\n"},
+      {.what = "Tab with only a name that is not UTF-8 to complete keeps what was typed",
+       .steps = {{prompts[0], "ie\t b.txt c.txt\r"}},
+       .status = 1,
+       .err = "interclasare: ie: nu exista un astfel de fisier sau director\n"},
       {.what = "a name with blanks typed between single quotes",
        .steps = {{prompts[0], "'fisier cu spatiu.txt' b.txt c.txt\r"}},
        .out = "2\n3\n"},
@@ -385,6 +402,7 @@ TEST_P(TerminalEditing, AnswersAreEditedAndTabCompletesFileNames) {
   test::write_file(dir / "dir cu spatiu/y.txt", "1\n");
   test::write_file(dir / "q'x.txt", "4\n");
   test::write_file(dir / "x=1.txt", "1\n");
+  test::write_file(dir / "ie\xbaire.txt", "1\n");
   const TerminalRun r =
       run_at_terminal(dir.path(), row.steps, row.lang, row.around, row.term, row.errors_on_screen);
   EXPECT_EQ(r.status, row.status) << testing::PrintToString(r.screen);
