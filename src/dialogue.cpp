@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <string>
+#include <utility>
 
 #include "platform/console.hpp"
 #include "platform/files.hpp"
@@ -19,13 +20,14 @@ bool is_regular(int fd) {
 
 }  // namespace
 
-Answers::Answers(Screen& screen)
+Answers::Answers(Screen& screen, int fd)
     : screen_(screen),
-      console_(os::typed_at_console()),
-      terminal_(os::is_terminal(os::standard_input)),
-      regular_(is_regular(os::standard_input)),
+      fd_(fd),
+      console_(fd == os::standard_input && os::typed_at_console()),
+      terminal_(os::is_terminal(fd)),
+      regular_(is_regular(fd)),
       typed_(os::console_unit),
-      source_(os::standard_input, 4, text::Rules::names(os::names_utf16_without_mark)) {}
+      source_(fd, 4, text::Rules::names(os::names_utf16_without_mark)) {}
 
 grammar::Kind Answers::grammar() const {
   using grammar::Source;
@@ -58,9 +60,7 @@ os::Result<bool> Answers::next(char& c) {
 }
 
 void Answers::give_back() {
-  if (pos_ < size_ && os::offset(os::standard_input).ok()) {
-    (void)os::seek_back(os::standard_input, size_ - pos_);
-  }
+  if (pos_ < size_ && os::offset(fd_).ok()) (void)os::seek_back(fd_, size_ - pos_);
   pos_ = size_;
 }
 
@@ -130,7 +130,10 @@ os::Name Dialogue::ask(const words::Question& question) {
       }
     }
   }
-  const std::string_view what = question.answer;
+  return answer_name(std::move(w), question.answer, !edited_ && answers_.utf16());
+}
+
+os::Name answer_name(grammar::Word w, std::string_view what, bool marked) {
   switch (w.end) {
     case grammar::Word::End::blanks:
       throw too_many_blanks(what);
@@ -149,7 +152,7 @@ os::Name Dialogue::ask(const words::Question& question) {
   }
   const std::string& answer = w.text;
   // Half a character is no name: refused rather than made into some other name.
-  if (!edited_ && answers_.utf16() && text::holds_raw(answer)) throw not_utf16(what);
+  if (marked && text::holds_raw(answer)) throw not_utf16(what);
   // The system would stop at the NUL and open some other file than the one typed.
   if (answer.find('\0') != std::string::npos) throw holds_nul(what);
   if (answer.size() > os::answer_max) throw system_error(std::string(what), ENAMETOOLONG);

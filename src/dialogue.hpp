@@ -27,12 +27,12 @@ struct Screen {
   }
 };
 
-// Standard input a character at a time, as UTF-8 bytes: typed at a Windows console, or decoded
-// by text::Source, which reads no byte past the character asked for. A regular file is read
-// ahead, and gets back what was not used.
+// Standard input (or `fd`) a character at a time, as UTF-8 bytes: typed at a Windows console,
+// or decoded by text::Source, which reads no byte past the character asked for. A regular file
+// is read ahead, and gets back what was not used.
 class Answers : public grammar::Chars {
  public:
-  explicit Answers(Screen& screen);
+  explicit Answers(Screen& screen, int fd = os::standard_input);
   Answers(const Answers&) = delete;
   Answers& operator=(const Answers&) = delete;
   ~Answers() override;
@@ -56,6 +56,7 @@ class Answers : public grammar::Chars {
 
  private:
   Screen& screen_;
+  int fd_;
   bool console_;
   bool terminal_;
   bool regular_;
@@ -67,6 +68,10 @@ class Answers : public grammar::Chars {
   char last_ = '\n';
   bool ended_ = false;
 };
+
+// An answer's word as the name it makes, or the Error that refuses it: `what` names the answer,
+// and `marked` says that a byte that is no character comes marked (text decoded from UTF-16).
+os::Name answer_name(grammar::Word w, std::string_view what, bool marked);
 
 // The dialogue of a run: its source of answers, the line editor and where the screen's line
 // stands.

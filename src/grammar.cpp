@@ -93,7 +93,7 @@ void shell_rest(Chars& in, char c, std::size_t max, Word& w) {
       tilde = false;
     }
     if (tilde && (c == '\'' || c == '"' || c == '\\')) tilde = false;
-    if (c == open) {
+    if (open != '\0' && c == open) {  // a NUL is a character, never the end of a quote
       open = '\0';
     } else if (open == '\0' && (c == '\'' || c == '"')) {
       open = c;

@@ -66,6 +66,11 @@ std::vector<Row> rows() {
       {"quotes alone at the end are an empty word", Kind::windows, "\"\"", {""}},
       {"a backslash is part of a Windows name", Kind::windows, "a\\ b", {"a\\", "b"}},
       // A shell's word: backslashes and quotes.
+      // A NUL opens no quote and closes none: the name holding it is refused whole.
+      {"a NUL is a character of a shell's word",
+       Kind::shell,
+       std::string("a\0b 'c\0d' e", 11),
+       {std::string("a\0b", 3), std::string("c\0d", 3), "e"}},
       {"backslashes keep blanks in a name",
        Kind::shell,
        "fisier\\ cu\\ spatiu.txt b",

@@ -6,7 +6,9 @@
 #include <sstream>
 #include <string>
 
+#include "dialogue.hpp"
 #include "model.hpp"
+#include "names_model.hpp"
 #include "reader.hpp"
 #include "run.hpp"
 #include "words.hpp"
@@ -57,6 +59,26 @@ inline model::Merged merge_files(const std::string& in1, const std::string& in2,
   bytes << written.rdbuf();
   m.out = bytes.str();
   return m;
+}
+
+// The three names the dialogue makes of what `fd` holds, read by `kind` as from that source, or
+// the refusal that stops them, shaped like the names model's outcome.
+inline names_model::Outcome names_from(int fd, interclasare::grammar::Kind kind) {
+  namespace words = interclasare::words;
+  names_model::Outcome out;
+  interclasare::Screen screen;
+  interclasare::Answers answers(screen, fd);
+  try {
+    for (const words::Question& question : {words::first, words::second, words::output}) {
+      interclasare::grammar::Word w =
+          interclasare::grammar::read(kind, answers, interclasare::os::answer_max);
+      out.names.push_back(interclasare::os::display(
+          interclasare::answer_name(std::move(w), question.answer, answers.utf16())));
+    }
+  } catch (const interclasare::Error& e) {
+    out.error = e.what();
+  }
+  return out;
 }
 
 }  // namespace harness

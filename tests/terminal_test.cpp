@@ -455,6 +455,11 @@ INSTANTIATE_TEST_SUITE_P(
                     EditRow{.what = "standard output on the terminal",
                             .steps = {{"", "fisier\\ cu\\ spatiu.txt b.txt 'c'.txt\n"}},
                             .out = "2\n3\n"},
+                    EditRow{.what = "a NUL typed in a name",
+                            .steps = {{"", std::string("fisier\0x.txt b.txt c.txt\n", 25)}},
+                            .status = 1,
+                            .err = "interclasare: numele fisierului 1: contine un octet nul\n",
+                            .around = "exec {} > log.txt"},
                     // `~` is the home folder, where completion looks; quoted, a character.
                     EditRow{.what = "a tilde is the home folder",
                             .steps = {{"", "~ b.txt c.txt\n"}},

@@ -1,0 +1,171 @@
+// A reference model of the dialogue's names, written from the README's rules apart from the
+// program's decoding and grammars: which three names a stream of answers gives, by the grammar
+// of its source, or the refusal that stops them.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model.hpp"
+
+namespace names_model {
+
+enum class Grammar {
+  words,    // a pipe or a file on POSIX: whitespace separates, nothing else is special
+  windows,  // a pipe or a file on Windows: double quotes group blanks, a line end ends a name
+  shell,    // a terminal: a shell's words
+};
+
+// The system's limits and rules that the model takes as given.
+struct System {
+  std::size_t answer_max;   // the most bytes a name may have
+  bool utf16_without_mark;  // an ASCII character then a NUL begins UTF-16 (cmd /u)
+  std::string (*home)(std::string_view user);  // a shell's `~user`, empty where there is none
+};
+
+struct Outcome {
+  std::vector<std::string> names;  // as UTF-8
+  std::string error;               // the refusal that stopped them, if any
+
+  bool operator==(const Outcome&) const = default;
+};
+
+inline const std::array<std::string, 3> answers = {"numele fisierului 1", "numele fisierului 2",
+                                                   "numele fisierului interclasat"};
+
+// Whitespace between names: blank, tab, LF, VT, FF, CR.
+inline bool blank(char c) { return model::is_space(c); }
+
+// Whether `text` holds a byte of UTF-16 that was no character, which decoding marks F8..FF.
+inline bool marked(std::string_view text) {
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) >= 0xf8) return true;
+  }
+  return false;
+}
+
+// The text the names are read from, and whether it came from UTF-16.
+inline std::string decoded(std::string_view bytes, const System& system, bool& utf16) {
+  utf16 = true;
+  if (bytes.starts_with("\xFF\xFE")) return model::from_utf16(bytes.substr(2), true);
+  if (bytes.starts_with("\xFE\xFF")) return model::from_utf16(bytes.substr(2), false);
+  if (system.utf16_without_mark && bytes.size() >= 2 && bytes[0] > 0 && bytes[0] < 0x7f &&
+      bytes[1] == '\0') {
+    return model::from_utf16(bytes, true);
+  }
+  utf16 = false;
+  if (bytes.starts_with("\xEF\xBB\xBF")) return std::string(bytes.substr(3));
+  return std::string(bytes);
+}
+
+// One word of `text` from `i` by `grammar`: its characters, whether it is one (a quote makes
+// even an empty one), and where a shell's `~user` ends in it (0: none).
+struct Word {
+  std::string text;
+  bool found = false;
+  std::size_t tilde = 0;
+};
+
+inline Word next_word(const std::string& text, std::size_t& i, Grammar grammar,
+                      const System& system) {
+  Word w;
+  const std::size_t stop = system.answer_max;  // one byte past it ends the word
+  if (grammar != Grammar::shell) {
+    bool quoted = false;
+    for (; i < text.size(); ++i) {
+      const char c = text[i];
+      if (grammar == Grammar::windows && (c == '\r' || c == '\n')) break;
+      if (grammar == Grammar::windows && c == '"') {
+        quoted = !quoted;
+        w.found = true;
+        continue;
+      }
+      if (!quoted && blank(c)) break;
+      w.text += c;
+      w.found = true;
+      if (c == '\0' || w.text.size() > stop) break;
+    }
+    ++i;  // the character that ended it
+    return w;
+  }
+  // A shell's word: \ takes the next character, '...' keeps all, "..." keeps all but \" and \\,
+  // a line end ends it even inside quotes; `~` unquoted first, up to `/`, is a home.
+  w.found = true;
+  char open = 0;
+  bool tilde = text[i] == '~';
+  for (; i < text.size() && w.text.size() <= stop; ++i) {
+    const char c = text[i];
+    if (c == '\n' || (open == 0 && blank(c))) break;
+    if (tilde && (c == '/' || c == '\'' || c == '"' || c == '\\')) {
+      if (c == '/') w.tilde = w.text.size();
+      tilde = false;
+    }
+    if (open != 0 && c == open) {
+      open = 0;
+    } else if (open == 0 && (c == '\'' || c == '"')) {
+      open = c;
+    } else if (c == '\\' && open != '\'') {
+      if (i + 1 == text.size()) {
+        w.text += c;
+        break;
+      }
+      const char n = text[++i];
+      if (n == '\n') {
+        w.text += c;
+        break;
+      }
+      if (open == '"' && n != '"' && n != '\\') w.text += c;
+      w.text += n;
+    } else {
+      w.text += c;
+    }
+  }
+  if (tilde) w.tilde = w.text.size();
+  ++i;
+  return w;
+}
+
+// The names that `bytes` give, read by `grammar`.
+inline Outcome names(std::string_view bytes, Grammar grammar, const System& system) {
+  Outcome out;
+  bool utf16 = false;
+  const std::string text = decoded(bytes, system, utf16);
+  std::size_t i = 0;
+  for (const std::string& what : answers) {
+    std::size_t blanks = 0;
+    for (; i < text.size() && blank(text[i]); ++i) {
+      if (++blanks > 64 * 1024) {
+        out.error = "intrarea standard: prea multe spatii inainte de " + what;
+        return out;
+      }
+    }
+    Word w;
+    if (i < text.size()) w = next_word(text, i, grammar, system);
+    if (!w.found) {
+      out.error = "intrarea standard: s-a terminat inainte de " + what;
+      return out;
+    }
+    std::string name = w.text;
+    if (w.tilde != 0) {
+      const std::string home = system.home(std::string_view(name).substr(1, w.tilde - 1));
+      if (!home.empty()) name = home + name.substr(w.tilde);
+    }
+    if (utf16 && marked(name)) {
+      out.error = what + ": contine octeti care nu sunt text UTF-16";
+    } else if (name.find('\0') != std::string::npos) {
+      out.error = what + ": contine un octet nul";
+    } else if (name.size() > system.answer_max) {
+      out.error = what + ": nume de fisier prea lung";
+    } else if (name.empty()) {
+      out.error = what + ": este gol";
+    }
+    if (!out.error.empty()) return out;
+    out.names.push_back(name);
+  }
+  return out;
+}
+
+}  // namespace names_model
