@@ -338,6 +338,10 @@ std::vector<EditRow> edit_rows() {
        .steps = {{prompts[0], "n.txt b.txt c.txt\r"}},
        .out = "2\n5\n",
        .around = "mkdir h && mkfifo h/.editrc && HOME=$PWD/h exec {}"},
+      {.what = "a FIFO named by EDITRC is not waited for",
+       .steps = {{prompts[0], "n.txt b.txt c.txt\r"}},
+       .out = "2\n5\n",
+       .around = "mkfifo f && EDITRC=$PWD/f exec {}"},
       // One terminal under two names: /dev/tty stands for the one /dev/stdin is.
       {.what = "the terminal as /dev/tty and as /dev/stdin, both inputs",
        .steps = {{prompts[0], "/dev/tty\r"}, {prompts[1], "/dev/stdin\r"}, {prompts[2], "c.txt\r"}},
