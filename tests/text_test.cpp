@@ -49,11 +49,10 @@ std::vector<Row> rows() {
        "x\xf0\x9f\x98\x80"},
       {"an odd last byte of UTF-16 comes marked", numbers, test::utf16le("1") + "7",
        "1" + raw('7')},
-      // Its pair is not looked for past the data.
+      // Its pair is not looked for past the data, where an earlier read left half of one.
       {"half a pair before an odd last byte comes marked", numbers,
-       test::utf16le("1") + "\x3d\xd8"
-                            "7",
-       "1" + raw(0x3d) + raw(0xd8) + raw('7')},
+       test::utf16le("12") + std::string("\x00\xdc\x3d\xd8\x37", 5),
+       "12" + raw(0x00) + raw(0xdc) + raw(0x3d) + raw(0xd8) + raw('7')},
       // The reader judges a Ctrl-Z, on characters: here it is handed over as it is.
       {"Ctrl-Z is handed over where it may end text", windows_numbers,
        "\x1a"
