@@ -19,6 +19,21 @@ std::vector<NameRow> name_rows() {
   return {
       // Letters of any language stay as typed.
       {"lips\xc4\x83", "lips\xc4\x83"},
+      // A name in NFC is shown as it is: Romanian letters composed, comma-below and cedilla
+      // forms alike. A character that NFC would change, a decomposed letter that looks like
+      // the composed one, and an unassigned one or a noncharacter, which many terminals draw
+      // as nothing, are escaped: no two names look alike.
+      {"\xc8\x99\xc8\x9b\xc5\x9f\xc5\xa3\xc4\x83\xc3\xae\xc3\xa2\xc3\x8e",
+       "\xc8\x99\xc8\x9b\xc5\x9f\xc5\xa3\xc4\x83\xc3\xae\xc3\xa2\xc3\x8e"},
+      {"s\xcc\xa6.txt", "s\\xcc\\xa6.txt"},
+      {"t\xcc\xa6", "t\\xcc\\xa6"},
+      {"a\xcc\x86", "a\\xcc\\x86"},
+      {"s\xcc\xa7", "s\\xcc\\xa7"},
+      {"a\xcd\xb8", "a\\xcd\\xb8"},
+      {"a\xd7\xb8", "a\\xd7\\xb8"},
+      {"a\xef\xbf\xbe", "a\\xef\\xbf\\xbe"},
+      {"a\xef\xb7\x90", "a\\xef\\xb7\\x90"},
+      {"a\xf0\x9f\xbf\xbe", "a\\xf0\\x9f\\xbf\\xbe"},
       {"\xe0\xa4\x85.txt", "\xe0\xa4\x85.txt"},
       {"\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80"},
       // Not UTF-8 as the standard defines it: each byte escaped.
@@ -99,18 +114,18 @@ std::vector<NameRow> name_rows() {
        "z",
        "a\\xe2\\x81\\xaa"
        "z"},  // U+206A
-      {"a\xef\xbb\xbe"
+      {"a\xef\xbb\xbc"
        "z",
-       "a\xef\xbb\xbe"
-       "z"},  // U+FEFE
+       "a\xef\xbb\xbc"
+       "z"},  // U+FEFC, before U+FEFD and U+FEFE, unassigned
       {"a\xef\xbb\xbf"
        "z",
        "a\\xef\\xbb\\xbf"
        "z"},  // U+FEFF
-      {"a\xef\xbc\x80"
+      {"a\xef\xbc\x81"
        "z",
-       "a\xef\xbc\x80"
-       "z"},  // U+FF00
+       "a\xef\xbc\x81"
+       "z"},  // U+FF01, after U+FF00, unassigned
       // From Unicode's data: blanks, invisible and direction-changing characters escaped; the
       // character after a range as typed.
       {"a\xc2\xa0"
