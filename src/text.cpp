@@ -15,6 +15,14 @@ namespace {
 // The byte order marks: UTF-8, UTF-16 little-endian, UTF-16 big-endian.
 constexpr std::array<std::string_view, 3> marks = {"\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"};
 
+// Whether the first two bytes of a text with no mark begin UTF-16 little-endian, as cmd /u
+// writes it: a unit up to U+08FF, Latin to Arabic, whatever the letter (s with comma below is
+// 19 02, a is 61 00). Text of bytes begins with neither: a name holds no NUL, and no control
+// character 01 to 08.
+bool utf16_by_first_unit(unsigned char low, unsigned char high) {
+  return (high == 0 && low != 0) || (high > 0 && high < 0x09);
+}
+
 }  // namespace
 
 char* put_utf8(char* out, char32_t c) {
@@ -81,12 +89,11 @@ os::Result<std::size_t> Source::first(char* to, std::size_t& mark) {
   os::Result<std::size_t> n{1, 0};
   while (may_become_a_mark() && (n = more()).value > 0) {
   }
-  if (rules_.utf16_without_mark && got == 1 && to[0] > 0 && to[0] < 0x7f && n.value > 0) {
-    n = more();
-  }
+  if (rules_.utf16_without_mark && n.value > 0 && got == 1) n = more();  // half a unit, maybe
   if (!n.ok()) return n;  // the bytes looked at so far are not the text: the error is
   const std::string_view begun(to, got);
-  if (rules_.utf16_without_mark && got == 2 && to[0] > 0 && to[1] == '\0') {
+  if (rules_.utf16_without_mark && got == 2 &&
+      utf16_by_first_unit(static_cast<unsigned char>(to[0]), static_cast<unsigned char>(to[1]))) {
     encoding_ = Encoding::utf16le;
     raw_.reset(new char[raw_size_]);  // NOLINT(*-avoid-c-arrays,*-make-unique)
     carry_ = 2;

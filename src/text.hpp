@@ -47,8 +47,8 @@ struct Rules {
   // No byte is read past the character asked for: names from standard input, which the next
   // program may read on.
   bool sparing = false;
-  // UTF-16 without a mark, known by an ASCII character then a NUL, as cmd /u writes names on
-  // Windows; elsewhere nothing writes it, and such bytes are a NUL in a name.
+  // UTF-16 without a mark, as cmd /u writes names on Windows, known by its first unit, whatever
+  // its letter; elsewhere nothing writes it, and such bytes are a NUL in a name.
   bool utf16_without_mark = false;
 
   static constexpr Rules numbers(bool ctrl_z_ends) { return {ctrl_z_ends, false, false}; }
@@ -69,8 +69,8 @@ class Source {
   Source(int fd, std::size_t raw, Rules rules);
 
   // Reads at most `size` bytes of UTF-8 into `to`, which has room for max(size, utf8_room(raw))
-  // bytes: how many, 0 at the end. `mark` is set to the size of a UTF-8 byte order mark that
-  // begins them.
+  // bytes: how many, 0 at the end. `mark` is set to the size of a UTF-8 byte order
+  // mark that begins them.
   os::Result<std::size_t> read(char* to, std::size_t size, std::size_t& mark);
 
   [[nodiscard]] bool utf16() const { return encoding_ != Encoding::utf8; }

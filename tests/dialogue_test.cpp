@@ -195,6 +195,15 @@ std::vector<Case> dialogue_rows() {
        .files = abc,
        .input = test::utf16le("a.txt b.txt c.txt\r\n").substr(2),
        .out = merged},
+      {.what = "cmd /u names whose first letter is s with comma below",
+       .files = {{"\xc8\x99"
+                  "coal\xc4\x83.txt",
+                  "1\n"},
+                 {"b.txt", "2\n"}},
+       .input = test::utf16le("\xc8\x99"
+                              "coal\xc4\x83.txt b.txt c.txt\r\n")
+                    .substr(2),
+       .out = "1\n2\n"},
       {.what = "names in UTF-8: the input with a diacritic, not its decoy, and a new output",
        .files = romanian,
        .input = "număr.txt b.txt ieșire.txt\n",

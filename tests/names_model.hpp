@@ -47,15 +47,21 @@ inline bool marked(std::string_view text) {
   return false;
 }
 
+// Whether `bytes`, which have no mark, are UTF-16 little-endian as cmd /u writes it: the first
+// unit is a character from U+0001 to U+08FF.
+inline bool cmd_u(std::string_view bytes) {
+  if (bytes.size() < 2) return false;
+  const unsigned unit =
+      static_cast<unsigned char>(bytes[0]) + 256U * static_cast<unsigned char>(bytes[1]);
+  return unit >= 1 && unit <= 0x8ff;
+}
+
 // The text the names are read from, and whether it came from UTF-16.
 inline std::string decoded(std::string_view bytes, const System& system, bool& utf16) {
   utf16 = true;
   if (bytes.starts_with("\xFF\xFE")) return model::from_utf16(bytes.substr(2), true);
   if (bytes.starts_with("\xFE\xFF")) return model::from_utf16(bytes.substr(2), false);
-  if (system.utf16_without_mark && bytes.size() >= 2 && bytes[0] > 0 && bytes[0] < 0x7f &&
-      bytes[1] == '\0') {
-    return model::from_utf16(bytes, true);
-  }
+  if (system.utf16_without_mark && cmd_u(bytes)) return model::from_utf16(bytes, true);
   utf16 = false;
   if (bytes.starts_with("\xEF\xBB\xBF")) return std::string(bytes.substr(3));
   return std::string(bytes);

@@ -75,6 +75,16 @@ std::vector<Row> rows() {
       {"names in UTF-16 without a mark, as cmd /u writes them", names,
        std::string("a\0.\0t\0x\0t\0", 10), "a.txt"},
       {"bytes as names take no guess from one ASCII byte", names, "ab", "ab"},
+      // cmd /u's UTF-16 is told by its first unit, whatever its letter.
+      {"cmd /u with a Romanian first letter", names,
+       test::utf16le("\xc8\x99"
+                     "coal\xc4\x83 b")
+           .substr(2),
+       "\xc8\x99"
+       "coal\xc4\x83 b"},
+      {"cmd /u beginning with a blank", names, std::string(" \0a\0", 4), " a"},
+      {"bytes: a blank after the first byte", names, "a\nb", "a\nb"},
+      {"bytes: a NUL first", names, std::string("\0a", 2), std::string("\0a", 2)},
       // Where nothing writes UTF-16 without a mark, a NUL is a NUL, for the name to refuse.
       {"POSIX names are never UTF-16 without a mark", posix_names, std::string("a\0b\0c\0", 6),
        std::string("a\0b\0c\0", 6)},
