@@ -43,6 +43,7 @@ struct Editor::Library {
   decltype(&::rl_completer_word_break_characters) completer_word_breaks = nullptr;
   decltype(&::rl_getc_function) getc_function = nullptr;
   decltype(&::rl_attempted_completion_over) completion_over = nullptr;
+  decltype(&::rl_forced_update_display) redraw = nullptr;
   // Typed bytes are decoded here, where one that is not text in the locale's encoding is seen
   // and told, rather than dropped by the library without a word.
   int pending = -1;          // a byte read too far, which may begin the next character
@@ -87,6 +88,12 @@ int typed_char(FILE* /*in*/) noexcept {
     }
     return static_cast<int>(wc);
   }
+}
+
+// The prompt and the line drawn again, from a signal's handler, as the library's own handler
+// does when it is continued.
+void redraw() {
+  if (active != nullptr) (void)active->redraw();
 }
 
 // Whether `name` is text in the locale's encoding, which the library can put in the line.
@@ -226,7 +233,8 @@ bool Editor::start() try {
       !find(library, "rl_basic_word_break_characters", lib->word_breaks) ||
       !find(library, "rl_completer_word_break_characters", lib->completer_word_breaks) ||
       !find(library, "rl_getc_function", lib->getc_function) ||
-      !find(library, "rl_attempted_completion_over", lib->completion_over)) {
+      !find(library, "rl_attempted_completion_over", lib->completion_over) ||
+      !find(library, "rl_forced_update_display", lib->redraw)) {
     (void)dlclose(library);
     return false;
   }
@@ -238,7 +246,7 @@ bool Editor::start() try {
   // The library's own handlers send a signal on to the whole process group, the shell that
   // started us included: the program catches its signals itself.
   *lib->catch_signals = 0;
-  os::guard_terminal();
+  os::guard_terminal(redraw);
   settings_file_that_cannot_hang();
   // An unknown terminal type gets the library's warning on standard error; the editor then
   // works as on a dumb terminal, which is all the user needs to know.

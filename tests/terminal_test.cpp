@@ -1,6 +1,7 @@
 // The dialogue at a terminal: a pseudo-terminal that the test drives itself, as a user types.
 #include <poll.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <termios.h>
 
 #include <chrono>
@@ -475,6 +476,72 @@ INSTANTIATE_TEST_SUITE_P(
                         .status = 1,
                         .err = "interclasare: ~/x: nu exista un astfel de fisier sau director\n"}),
     [](const testing::TestParamInfo<EditRow>& info) {
+      return row_name(info.index, info.param.what);
+    });
+
+// Job control, from an interactive shell that has the terminal: the program stopped while
+// editing ends by the signal it is sent, stopped during a merge runs on in the background, and
+// continued in the foreground draws its prompt and line again.
+struct JobRow {
+  std::string what;
+  std::vector<std::string> keys;  // typed in turn, each after what is shown has settled
+  std::string shows;              // on the screen at the end, after the last keys
+  std::string out{};              // out.txt afterwards
+  std::size_t times = 1;          // how often `shows` is on the screen at least
+};
+
+void PrintTo(const JobRow& row, std::ostream* os) { *os << '"' << row.what << '"'; }
+
+class TerminalJobs : public testing::TestWithParam<JobRow> {};
+
+TEST_P(TerminalJobs, RunAsAShellUserExpects) {
+#ifndef INTERCLASARE_LINE_EDITOR
+  GTEST_SKIP() << "built without the line editor";
+#endif
+  if (std::system("command -v bash >/dev/null") != 0) GTEST_SKIP() << "no bash";
+  const JobRow& row = GetParam();
+  const test::TempDir dir;
+  test::write_file(dir / "a.txt", "1\n");
+  test::write_file(dir / "b.txt", "2\n");
+  ASSERT_EQ(mkfifo((dir / "p").c_str(), 0600), 0);
+  std::vector<Step> steps;
+  for (const std::string& keys : row.keys) steps.push_back({"", keys});
+  steps.push_back({"", "exit\r"});
+  // The shell stands where the program would: the program is started by the keys typed, each
+  // a moment after the last.
+  const TerminalRun r =
+      run_at_terminal(dir.path(), steps, "C.UTF-8",
+                      "PS1='$ ' P=" + program(true) + " exec bash --norc --noprofile -i # {}",
+                      "xterm", true, false);
+  std::size_t times = 0;
+  for (std::size_t at = 0; (at = r.screen.find(row.shows, at)) != std::string::npos; ++at) {
+    ++times;
+  }
+  EXPECT_GE(times, row.times) << testing::PrintToString(r.screen);
+  EXPECT_EQ(test::read_file(dir / "out.txt"), row.out);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Program, TerminalJobs,
+    testing::Values(
+        JobRow{.what = "stopped while editing, a TERM ends it",
+               .keys = {"$P\r", "a.t", "\x1a", "kill %1; sleep 1; echo left=$(jobs | wc -l)\r"},
+               .shows = "left=0"},
+        JobRow{.what = "stopped during a merge, bg runs it to its end",
+               .keys = {"$P\r", "p b.txt out.txt\r", "\x1a", "bg\r",
+                        "echo 1 > p; wait; echo status=$?\r"},
+               .shows = "status=0",
+               .out = "1\n2\n"},
+        JobRow{.what = "started in the background, fg gives it the terminal",
+               .keys = {"$P &\r", "fg\r", "a.txt b.txt out.txt\r", "echo status=$?\r"},
+               .shows = "status=0",
+               .out = "1\n2\n"},
+        JobRow{.what = "continued in the foreground, it draws its prompt and line again",
+               .keys = {"$P\r", "a.txt b.t", "\x1a", "fg\r", "xt out.txt\r", "echo status=$?\r"},
+               .shows = "Nume fisier 1: a.txt b.t",
+               .out = "1\n2\n",
+               .times = 2}),
+    [](const testing::TestParamInfo<JobRow>& info) {
       return row_name(info.index, info.param.what);
     });
 

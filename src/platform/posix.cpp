@@ -38,6 +38,9 @@ Code done(int r) { return r == 0 ? 0 : errno; }
 // The terminal's settings before the line editor changed them, put back by a signal's handler.
 termios before_editing{};
 
+// Draws the editor's prompt and line again, after the program is continued in the foreground.
+void (*redraw_line)() = nullptr;
+
 // Every signal whose default ends the process, and the ones that stop it.
 constexpr std::array ending = {SIGHUP,  SIGINT,  SIGQUIT,   SIGABRT, SIGUSR1, SIGUSR2, SIGALRM,
                                SIGTERM, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSTKFLT};
@@ -61,20 +64,31 @@ void by_default(int sig) {
   (void)::raise(sig);
 }
 
+// Whether the program's job is the terminal's foreground: only then are its settings ours to
+// change. From the background a change would stop the program again (SIGTTOU), and it would
+// spoil the settings of the shell that has the terminal then.
+bool owns_terminal() { return ::tcgetpgrp(standard_input) == ::getpgrp(); }
+
 void on_ending(int sig) {
-  (void)::tcsetattr(standard_input, TCSANOW, &before_editing);
+  if (owns_terminal()) (void)::tcsetattr(standard_input, TCSANOW, &before_editing);
   by_default(sig);
 }
 
-// Stopped, the terminal is the shell's; continued, it is the editor's again.
+// Stopped, the terminal is the shell's; continued in the foreground, it is the editor's again,
+// and in the background (bg) it is left alone while the program runs on.
 void on_stopping(int sig) {
   const int saved = errno;
   termios editing{};
-  const bool got = ::tcgetattr(standard_input, &editing) == 0;
-  (void)::tcsetattr(standard_input, TCSANOW, &before_editing);
+  const bool got = owns_terminal() && ::tcgetattr(standard_input, &editing) == 0;
+  if (got) (void)::tcsetattr(standard_input, TCSANOW, &before_editing);
   by_default(sig);
   catch_signal(sig, on_stopping);
-  if (got) (void)::tcsetattr(standard_input, TCSANOW, &editing);
+  if (got && owns_terminal()) {
+    (void)::tcsetattr(standard_input, TCSANOW, &editing);
+    // The shell drew over the line while the program was stopped, as the editor's own
+    // handler would know.
+    if (redraw_line != nullptr) redraw_line();
+  }
   errno = saved;
 }
 
@@ -103,8 +117,9 @@ void start() {
   (void)std::signal(SIGXFSZ, SIG_IGN);
 }
 
-void guard_terminal() {
+void guard_terminal(void (*redraw)()) {
   if (::tcgetattr(standard_input, &before_editing) != 0) return;
+  redraw_line = redraw;
   for (const int sig : ending) {
     if (!ignored(sig)) catch_signal(sig, on_ending);
   }
