@@ -9,6 +9,7 @@
 #include <langinfo.h>
 
 #include <clocale>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
@@ -44,10 +45,13 @@ struct Editor::Library {
   decltype(&::rl_getc_function) getc_function = nullptr;
   decltype(&::rl_attempted_completion_over) completion_over = nullptr;
   decltype(&::rl_forced_update_display) redraw = nullptr;
+  decltype(&::rl_resize_terminal) resize = nullptr;
   // Typed bytes are decoded here, where one that is not text in the locale's encoding is seen
   // and told, rather than dropped by the library without a word.
   int pending = -1;          // a byte read too far, which may begin the next character
   bool undecodable = false;  // the line being read held such a byte
+  // A line is being read: only then do the signals' handlers call the library.
+  volatile std::sig_atomic_t reading = 0;
 };
 
 namespace {
@@ -93,7 +97,12 @@ int typed_char(FILE* /*in*/) noexcept {
 // The prompt and the line drawn again, from a signal's handler, as the library's own handler
 // does when it is continued.
 void redraw() {
-  if (active != nullptr) (void)active->redraw();
+  if (active != nullptr && active->reading != 0) (void)active->redraw();
+}
+
+// The window's new size taken, and the line drawn for it, as the library's own handler does.
+void resize() {
+  if (active != nullptr && active->reading != 0) active->resize();
 }
 
 // Whether `name` is text in the locale's encoding, which the library can put in the line.
@@ -234,7 +243,8 @@ bool Editor::start() try {
       !find(library, "rl_completer_word_break_characters", lib->completer_word_breaks) ||
       !find(library, "rl_getc_function", lib->getc_function) ||
       !find(library, "rl_attempted_completion_over", lib->completion_over) ||
-      !find(library, "rl_forced_update_display", lib->redraw)) {
+      !find(library, "rl_forced_update_display", lib->redraw) ||
+      !find(library, "rl_resize_terminal", lib->resize)) {
     (void)dlclose(library);
     return false;
   }
@@ -246,7 +256,7 @@ bool Editor::start() try {
   // The library's own handlers send a signal on to the whole process group, the shell that
   // started us included: the program catches its signals itself.
   *lib->catch_signals = 0;
-  os::guard_terminal(redraw);
+  os::guard_terminal(redraw, resize);
   settings_file_that_cannot_hang();
   // An unknown terminal type gets the library's warning on standard error; the editor then
   // works as on a dumb terminal, which is all the user needs to know.
@@ -274,8 +284,10 @@ bool Editor::start() try {
 
 bool Editor::read_line(const std::string& prompt, std::string& line) {
   library_->undecodable = false;
+  library_->reading = 1;
   const std::unique_ptr<char, decltype(&std::free)> got(library_->readline(prompt.c_str()),
                                                         &std::free);
+  library_->reading = 0;
   if (got == nullptr) return false;
   line = got.get();
   if (!line.empty()) (void)library_->add_history(got.get());

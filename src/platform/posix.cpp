@@ -38,8 +38,16 @@ Code done(int r) { return r == 0 ? 0 : errno; }
 // The terminal's settings before the line editor changed them, put back by a signal's handler.
 termios before_editing{};
 
-// Draws the editor's prompt and line again, after the program is continued in the foreground.
+// Draws the editor's prompt and line again, after the program is continued in the foreground;
+// and after the window changed its size, for its new width.
 void (*redraw_line)() = nullptr;
+void (*resized)() = nullptr;
+
+void on_resizing(int /*sig*/) {
+  const int saved = errno;
+  if (resized != nullptr) resized();
+  errno = saved;
+}
 
 // Every signal whose default ends the process, and the ones that stop it.
 constexpr std::array ending = {SIGHUP,  SIGINT,  SIGQUIT,   SIGABRT, SIGUSR1, SIGUSR2, SIGALRM,
@@ -117,9 +125,11 @@ void start() {
   (void)std::signal(SIGXFSZ, SIG_IGN);
 }
 
-void guard_terminal(void (*redraw)()) {
+void guard_terminal(void (*redraw)(), void (*resize)()) {
   if (::tcgetattr(standard_input, &before_editing) != 0) return;
   redraw_line = redraw;
+  resized = resize;
+  if (!ignored(SIGWINCH)) catch_signal(SIGWINCH, on_resizing);
   for (const int sig : ending) {
     if (!ignored(sig)) catch_signal(sig, on_ending);
   }
