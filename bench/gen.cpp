@@ -1,21 +1,41 @@
-// Benchmark input: N random 32-bit integers from a fixed seed, sorted, one per line.
+// Benchmark input: N sorted 32-bit integers from a fixed seed, in one of the input forms.
+//   gen COUNT SEED [FORM]
+// FORM: lf (default: uniform over the 32-bit range, mostly ten digits, one a line), crlf (the
+// same with CR LF), blank (the same on one line, a blank between), mixed (one to ten digits
+// alike often, random signs, one a line).
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <string_view>
 #include <vector>
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    (void)std::fputs("usage: gen COUNT SEED > FILE\n", stderr);
+  if (argc != 3 && argc != 4) {
+    (void)std::fputs("usage: gen COUNT SEED [lf|crlf|blank|mixed] > FILE\n", stderr);
     return 2;
   }
   const auto count = std::strtoull(argv[1], nullptr, 10);
+  const std::string_view form = argc == 4 ? argv[3] : "lf";
   std::mt19937 random(static_cast<std::uint32_t>(std::strtoul(argv[2], nullptr, 10)));
   std::vector<std::int32_t> numbers(count);
-  for (auto& nr : numbers) nr = static_cast<std::int32_t>(random());
+  for (auto& nr : numbers) {
+    if (form == "mixed") {
+      // As many of each length: 10^(d-1) to 10^d - 1, at most the type's largest.
+      const auto digits = random() % 10;
+      std::int64_t low = 1;
+      for (unsigned d = 0; d < digits; ++d) low *= 10;
+      const std::int64_t high = std::min<std::int64_t>(low * 10 - 1, INT32_MAX);
+      const std::int64_t magnitude =
+          (digits == 0 ? 0 : low) + static_cast<std::int64_t>(random() % (high - low + 1));
+      nr = static_cast<std::int32_t>(random() % 2 == 0 ? magnitude : -magnitude);
+    } else {
+      nr = static_cast<std::int32_t>(random());
+    }
+  }
   std::sort(numbers.begin(), numbers.end());
-  for (const auto nr : numbers) std::printf("%d\n", nr);
+  const char* end = form == "crlf" ? "\r\n" : form == "blank" ? " " : "\n";
+  for (const auto nr : numbers) std::printf("%d%s", nr, end);
   return std::fflush(stdout) == 0 ? 0 : 1;
 }

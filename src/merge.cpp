@@ -6,7 +6,7 @@ namespace interclasare {
 namespace {
 
 // Copies `nr` and the rest of `in` to `out`.
-void drain(Reader& in, Number& nr, Writer& out) {
+[[gnu::flatten]] void drain(Reader& in, Number& nr, Writer& out) {
   do {
     out.write(nr);
   } while (in.next(nr));
@@ -17,7 +17,8 @@ void drain(Reader& in, Number& nr, Writer& out) {
 Merge::Merge(Reader& f1, Reader& f2)
     : f1_(f1), f2_(f2), more1_(f1.next(nr1_)), more2_(f2.next(nr2_)) {}
 
-void Merge::into(Writer& f3) {
+// Flattened: the reader's and the writer's short paths inlined here, where they are the loop.
+[[gnu::flatten]] void Merge::into(Writer& f3) {
   // Kept in locals, which live in registers across the calls, rather than in members.
   bool more1 = more1_;
   bool more2 = more2_;

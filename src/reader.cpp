@@ -131,35 +131,75 @@ const char* Reader::skip_space(const char* p) {
   return p;
 }
 
+// The separator after a number at `p`, taken with the number so that the next one begins at
+// once: a blank, a tab, LF or CR LF, counting the line. Anything else (more whitespace, a lone
+// CR, the end of the block) is left for the general path. The position after it, or `p`.
+const char* Reader::take_separator(const char* p) {
+  if (*p == ' ' || *p == '\t') return p + 1;
+  if (*p == '\n' || (*p == '\r' && p[1] == '\n')) {
+    p += *p == '\r' ? 2 : 1;
+    ++line_;
+    line_begin_ = p;
+  }
+  return p;
+}
+
 bool Reader::next(Number& nr) {
-  // The common case, kept short: at most ten digits in plain form, after "-" or no sign, and
-  // whitespace after them inside this block. Its text is copied as it stands, which costs far
-  // less than formatting.
-  const char* const token = skip_space(pos_);
+  // The common case, kept short: at most ten digits in plain form, after "-" or no sign, from
+  // where the separator of the number before ended, and a separator after them inside this
+  // block. Its text is copied as it stands, which costs far less than formatting.
+  const char* const token = pos_;
   const bool neg = *token == '-';
-  const char* const digits = token + (neg ? 1 : 0);
+  const char* const digits = token + static_cast<int>(neg);
   unsigned eight = 0;
   std::uint64_t value = leading_digits(digits, eight);
   const char* p = digits + eight;
+  // Led by 1 to 9: not "007" nor "-0"; "0" alone goes the general way. Only a tenth digit can
+  // take it past the range, and an eleventh is the general path's to refuse.
+  bool plain = digit(*digits) - 1 <= 8;
   if (eight == 8) {
-    for (unsigned d = 0; (d = digit(*p)) <= 9; ++p) value = value * 10 + d;
+    if (const unsigned d = digit(*p); d <= 9) {
+      value = value * 10 + d;
+      ++p;
+      if (const unsigned e = digit(*p); e <= 9) {
+        value = value * 10 + e;
+        ++p;
+        // Past the largest magnitude only -2147483648 is in the range.
+        if (value > magnitude_max) [[unlikely]] {
+          plain = plain && neg && value == magnitude_max + 1;
+        }
+      }
+    }
   }
-  const auto count = static_cast<std::size_t>(p - digits);
-  const bool plain = *digits != '0' || (count == 1 && !neg);  // not "007", nor "-0"
-  // The sentinel is not whitespace, so a number that may go on in the next block goes slowly.
-  if (is_space(*p) && count >= 1 && count <= 10 && plain &&
-      value <= magnitude_max + (neg ? 1U : 0U)) {
-    pos_ = p;
+  // One separator after it, taken with it: LF, a blank or a tab, CR LF. The sentinel after the
+  // block is none, so a number that may go on in the next block goes the general way.
+  std::size_t separator = 0;
+  bool line_end = true;
+  // The separator and the byte after it, the first lowest: one load where bytes are so kept.
+  const unsigned pair = static_cast<unsigned char>(p[0]) | static_cast<unsigned char>(p[1]) << 8U;
+  if (*p == '\n') {
+    separator = 1;
+  } else if (pair == ('\n' << 8U | '\r')) {
+    separator = 2;
+  } else if (*p == ' ' || *p == '\t') {
+    separator = 1;
+    line_end = false;
+  }
+  if (separator != 0 && plain) [[likely]] {
     const auto v = static_cast<Value>(neg ? -static_cast<std::int64_t>(value)
                                           : static_cast<std::int64_t>(value));
     if (v < last_) unsorted(offset(token), v);
+    pos_ = p + separator;
+    if (line_end) {
+      ++line_;
+      line_begin_ = pos_;
+    }
     last_ = v;
     nr.value = v;
     nr.size = static_cast<std::uint32_t>(p - token);
     std::memcpy(nr.text.data(), token, nr.text.size());  // the slack after the block makes room
     return true;
   }
-  pos_ = token;
   return next_slow(nr);
 }
 
@@ -217,6 +257,7 @@ bool Reader::next_slow(Number& nr) {
   nr.size = static_cast<std::uint32_t>(
       std::to_chars(nr.text.data(), nr.text.data() + nr.text.size(), nr.value).ptr -
       nr.text.data());
+  pos_ = take_separator(pos_);  // as the short path does, so that the next number may take it
   return true;
 }
 

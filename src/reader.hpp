@@ -44,6 +44,7 @@ class Reader {
   bool after_ctrl_z(const char* p);
   bool ends_word(char c) const { return text::is_space(c) || (ctrl_z_ends_ && c == ctrl_z); }
   const char* skip_space(const char* p);
+  const char* take_separator(const char* p);
   bool refill();
   std::uint64_t offset(const char* p) const { return base_ + (p - data_); }
   [[noreturn]] void fail_at(std::uint64_t at, const std::string& why) const;

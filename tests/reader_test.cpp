@@ -51,6 +51,9 @@ const std::vector<Group> groups = {
          {"-0000000000002147483648 +000000000000002147483647", {INT32_MIN, INT32_MAX}, ""},
          {"1\r2\r3\r", {1, 2, 3}, ""},
          {"0" + std::string(3000, '0') + "5", {5}, ""},
+         // Ten digits with leading zeros, and the tenth digit at the range's edges.
+         {"0000000012 0000000013\n", {12, 13}, ""},
+         {"-2147483648\r\n-2147483647 2147483647\n", {INT32_MIN, INT32_MIN + 1, INT32_MAX}, ""},
      }},
     {"Unsorted",
      {

@@ -239,11 +239,12 @@ Result<std::size_t> read(int fd, char* buf, std::size_t size) {
   return again<std::size_t>([&] { return ::read(fd, buf, size); });
 }
 
-// One write a line: the first try is kept straight, the retry after a signal out of its way.
+// One write a line: the first try is kept straight, one comparison when it wrote the whole,
+// the retry after a signal out of its way.
 Result<std::size_t> write(int fd, const char* data, std::size_t size) {
-  if (const ssize_t n = ::write(fd, data, size); n >= 0) [[likely]] {
-    return {static_cast<std::size_t>(n), 0};
-  }
+  const ssize_t n = ::write(fd, data, size);
+  if (static_cast<std::size_t>(n) == size) [[likely]] return {size, 0};
+  if (n >= 0) return {static_cast<std::size_t>(n), 0};
   if (errno != EINTR) return {0, errno};
   return again<std::size_t>([&] { return ::write(fd, data, size); });
 }
