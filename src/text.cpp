@@ -128,6 +128,16 @@ os::Result<std::size_t> Source::decode(char* to) {
   char* out = to;
   for (;;) {
     std::size_t i = 0;
+    // ASCII, all of a number file but a letter in a bad word, as it is; in locals, which the
+    // bytes written cannot change.
+    const char* const raw = raw_.get();
+    const std::size_t carry = carry_;
+    const std::size_t high = little ? 1 : 0;
+    while (carry - i >= 2 && raw[i + high] == 0 &&
+           static_cast<unsigned char>(raw[i + 1 - high]) < 0x80) {
+      *out++ = raw[i + 1 - high];
+      i += 2;
+    }
     while (carry_ - i >= 2) {
       char32_t c = unit(i);
       std::size_t used = 2;
