@@ -243,7 +243,8 @@ Result<std::size_t> read(int fd, char* buf, std::size_t size) {
 // the retry after a signal out of its way.
 Result<std::size_t> write(int fd, const char* data, std::size_t size) {
   const ssize_t n = ::write(fd, data, size);
-  if (static_cast<std::size_t>(n) == size) [[likely]] return {size, 0};
+  if (static_cast<std::size_t>(n) == size) [[likely]]
+    return {size, 0};
   if (n >= 0) return {static_cast<std::size_t>(n), 0};
   if (errno != EINTR) return {0, errno};
   return again<std::size_t>([&] { return ::write(fd, data, size); });
