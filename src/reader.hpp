@@ -42,7 +42,9 @@ class Reader {
   // Kept out of line so that next() stays small enough to need no saved registers.
   [[gnu::noinline]] bool next_slow(Number& nr);
   bool after_ctrl_z(const char* p);
-  bool ends_word(char c) const { return text::is_space(c) || (ctrl_z_ends_ && c == ctrl_z); }
+  [[nodiscard]] bool ends_word(char c) const {
+    return text::is_space(c) || (ctrl_z_ends_ && c == ctrl_z);
+  }
   const char* skip_space(const char* p);
   const char* take_separator(const char* p);
   bool refill();

@@ -66,7 +66,7 @@ os::Result<std::size_t> Source::read(char* to, std::size_t size, std::size_t& ma
     case Encoding::unknown:
       return first(to, mark);
     case Encoding::utf8:
-      return bytes(to, size);
+      return os::read(fd_, to, size);  // bytes as they are
     default:
       return decode(to);
   }
@@ -110,11 +110,6 @@ os::Result<std::size_t> Source::first(char* to, std::size_t& mark) {
   encoding_ = Encoding::utf8;
   if (std::string_view(to, got).starts_with(marks[0])) mark = marks[0].size();
   return {got, 0};
-}
-
-// Bytes as they are.
-os::Result<std::size_t> Source::bytes(char* to, std::size_t size) {
-  return os::read(fd_, to, size);
 }
 
 // UTF-16 decoded to UTF-8 at `to`: at least one character, or 0 at the end.

@@ -79,7 +79,6 @@ class Source {
   enum class Encoding { unknown, utf8, utf16le, utf16be };
 
   os::Result<std::size_t> first(char* to, std::size_t& mark);
-  os::Result<std::size_t> bytes(char* to, std::size_t size);
   os::Result<std::size_t> decode(char* to);
 
   int fd_;
