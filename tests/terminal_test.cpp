@@ -274,6 +274,12 @@ std::vector<EditRow> edit_rows() {
        .status = 1,
        .err = "interclasare: intrarea standard: randul tastat are octeti care nu sunt text UTF-8, "
               "pe care editorul nu ii poate pastra\n"},
+      // The part common to two names that ends inside a letter is cut back to whole letters.
+      {.what = "Tab with names that differ inside a letter completes whole letters",
+       .steps = {{prompts[0],
+                  "u\t\xc8\x99"
+                  "a.txt b.txt c.txt\r"}},
+       .out = "1\n2\n"},
       {.what = "Tab with only a name that is not UTF-8 to complete keeps what was typed",
        .steps = {{prompts[0], "ie\t b.txt c.txt\r"}},
        .status = 1,
@@ -408,6 +414,14 @@ TEST_P(TerminalEditing, AnswersAreEditedAndTabCompletesFileNames) {
   test::write_file(dir / "q'x.txt", "4\n");
   test::write_file(dir / "x=1.txt", "1\n");
   test::write_file(dir / "ie\xbaire.txt", "1\n");
+  test::write_file(dir /
+                       "ux\xc8\x99"
+                       "a.txt",
+                   "1\n");
+  test::write_file(dir /
+                       "ux\xc8\x9b"
+                       "a.txt",
+                   "7\n");
   const TerminalRun r =
       run_at_terminal(dir.path(), row.steps, row.lang, row.around, row.term, row.errors_on_screen);
   EXPECT_EQ(r.status, row.status) << testing::PrintToString(r.screen);
