@@ -110,7 +110,8 @@ inline Parsed parse(std::string_view s, bool ctrl_z_ends = false) {
   }
   bool text_after = false;  // after the Ctrl-Z that ends the text
   if (const std::size_t z = s.find('\x1a'); ctrl_z_ends && z != std::string_view::npos) {
-    text_after = s.find_first_not_of(std::string_view(" \t\n\v\f\r\x1a"), z) != s.npos;
+    text_after =
+        s.find_first_not_of(std::string_view(" \t\n\v\f\r\x1a"), z) != std::string_view::npos;
     s = s.substr(0, z);
   }
   if (!utf16 && s.starts_with("\xEF\xBB\xBF")) i = line_start = 3;

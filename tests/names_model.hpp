@@ -3,6 +3,7 @@
 // of its source, or the refusal that stops them.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string>
@@ -41,10 +42,8 @@ inline bool blank(char c) { return model::is_space(c); }
 
 // Whether `text` holds a byte of UTF-16 that was no character, which decoding marks F8..FF.
 inline bool marked(std::string_view text) {
-  for (const char c : text) {
-    if (static_cast<unsigned char>(c) >= 0xf8) return true;
-  }
-  return false;
+  return std::any_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) >= 0xf8; });
 }
 
 // Whether `bytes`, which have no mark, are UTF-16 little-endian as cmd /u writes it: the first
@@ -143,7 +142,7 @@ inline Outcome names(std::string_view bytes, Grammar grammar, const System& syst
   for (const std::string& what : answers) {
     std::size_t blanks = 0;
     for (; i < text.size() && blank(text[i]); ++i) {
-      if (++blanks > 64 * 1024) {
+      if (++blanks > std::size_t{64} * 1024) {
         out.error = "intrarea standard: prea multe spatii inainte de " + what;
         return out;
       }
@@ -157,7 +156,7 @@ inline Outcome names(std::string_view bytes, Grammar grammar, const System& syst
     std::string name = w.text;
     if (w.tilde != 0) {
       const std::string home = system.home(std::string_view(name).substr(1, w.tilde - 1));
-      if (!home.empty()) name = home + name.substr(w.tilde);
+      if (!home.empty()) name.replace(0, w.tilde, home);
     }
     if (utf16 && marked(name)) {
       out.error = what + ": contine octeti care nu sunt text UTF-16";

@@ -83,7 +83,7 @@ std::string random_answers(std::mt19937& random) {
       text = "\xEF\xBB\xBF";
       break;
     case 1:
-      text = std::string(64 * 1024 + random() % 2, ' ');
+      text = std::string(std::size_t{64} * 1024 + random() % 2, ' ');
       break;
     case 2:
       text = std::string(os::answer_max + random() % 2, 'n') + ' ';
