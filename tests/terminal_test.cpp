@@ -334,7 +334,7 @@ std::vector<EditRow> edit_rows() {
       {.what = "a signal from timeout ends the program, and only the program",
        .steps = {{prompts[0], "n.txt\r"}},
        .shows = "status=143",
-       .around = "timeout --foreground --preserve-status 1 {}; echo status=$?"},
+       .around = "timeout --foreground --preserve-status 5 {}; echo status=$?"},
       // The editor's own warnings are not the program's to show, and its settings file is read
       // only when it is a file.
       {.what = "an unknown terminal type: answers edited, no warning shown",
