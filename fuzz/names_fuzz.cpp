@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   namespace os = interclasare::os;
   // No home, so that a `~` stays as typed: the run looks up no user.
   if (bytes.find('~') != std::string::npos) return 0;
-  const names_model::System system{os::answer_max, os::names_utf16_without_mark, no_home};
+  const names_model::System system{os::answer_max, os::windows ? os::name_max : os::answer_max,
+                                   os::names_utf16_without_mark, no_home};
   const names_model::Grammar grammar =
       terminal
           ? names_model::Grammar::shell

@@ -23,7 +23,8 @@ enum class Grammar {
 // The system's limits and rules that the model takes as given.
 struct System {
   std::size_t answer_max;   // the most bytes a name may have
-  bool utf16_without_mark;  // an ASCII character then a NUL begins UTF-16 (cmd /u)
+  std::size_t units_max;    // the most UTF-16 units, where names are UTF-16 (Windows)
+  bool utf16_without_mark;  // the first unit begins UTF-16 without a mark (cmd /u)
   std::string (*home)(std::string_view user);  // a shell's `~user`, empty where there is none
 };
 
@@ -53,6 +54,16 @@ inline bool cmd_u(std::string_view bytes) {
   const unsigned unit =
       static_cast<unsigned char>(bytes[0]) + 256U * static_cast<unsigned char>(bytes[1]);
   return unit >= 1 && unit <= 0x8ff;
+}
+
+// The UTF-16 units of UTF-8 `text`: one a character, two past U+FFFF.
+inline std::size_t units(std::string_view text) {
+  std::size_t n = 0;
+  for (const char c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    n += (b & 0xc0U) == 0x80 ? 0 : b >= 0xf0 ? 2 : 1;
+  }
+  return n;
 }
 
 // The text the names are read from, and whether it came from UTF-16.
@@ -162,7 +173,7 @@ inline Outcome names(std::string_view bytes, Grammar grammar, const System& syst
       out.error = what + ": contine octeti care nu sunt text UTF-16";
     } else if (name.find('\0') != std::string::npos) {
       out.error = what + ": contine un octet nul";
-    } else if (name.size() > system.answer_max) {
+    } else if (name.size() > system.answer_max || units(name) > system.units_max) {
       out.error = what + ": nume de fisier prea lung";
     } else if (name.empty()) {
       out.error = what + ": este gol";

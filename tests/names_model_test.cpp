@@ -37,7 +37,9 @@ std::string home(std::string_view user) {
 #endif
 }
 
-const names_model::System system{os::answer_max, os::names_utf16_without_mark, home};
+// Where names are UTF-16 (Windows), they are limited in units too.
+const names_model::System system{os::answer_max, os::windows ? os::name_max : os::answer_max,
+                                 os::names_utf16_without_mark, home};
 
 // Answers made of the trouble names meet: blanks of every kind, quotes, backslashes, `~`, `$`,
 // bytes that are not UTF-8, NUL, byte order marks, Romanian letters composed and not, and now
@@ -86,7 +88,7 @@ std::string random_answers(std::mt19937& random) {
       text = std::string(std::size_t{64} * 1024 + random() % 2, ' ');
       break;
     case 2:
-      text = std::string(os::answer_max + random() % 2, 'n') + ' ';
+      text = std::string(os::name_max + random() % 2, 'n') + ' ';
       break;
     default:
       break;
