@@ -43,6 +43,12 @@ TEST(Words, NameTheForbiddenCharacterOfANameThatDidNotOpen) {
   }
   EXPECT_EQ(std::string(interclasare::not_opened("a?", "a?", ENOENT).what()),
             "a?: nu exista un astfel de fisier sau director");
+  // A name Windows takes for a device says so only where the system names devices.
+  EXPECT_EQ(std::string(interclasare::not_opened("nul.txt", "nul.txt", ENOENT).what()),
+            os::names_devices ? "nul.txt: Windows ia numele drept dispozitivul NUL, care nu se "
+                                "deschide (nu exista un astfel de fisier sau director); alegeti "
+                                "alt nume"
+                              : "nul.txt: nu exista un astfel de fisier sau director");
 }
 
 }  // namespace words_test
