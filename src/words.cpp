@@ -97,6 +97,8 @@ namespace words {
 std::string usage() {
   const std::string_view manual =
       os::windows ? "interclasare.html, langa program" : "man interclasare";
+  const std::string_view interrupted =
+      os::windows ? "-1073741510 in cmd" : "130 in shell, semnalul SIGINT";
   return "Utilizare: interclasare\n"
          "Interclaseaza doua fisiere de numere intregi sortate intr-un al treilea.\n"
          "Cere numele celor doua fisiere de intrare si al fisierului interclasat, apoi scrie\n"
@@ -104,6 +106,17 @@ std::string usage() {
          "\n"
          "  -h, --help     arata acest ajutor\n"
          "      --version  arata versiunea\n"
+         "\n"
+         "Exemplu: cu 1 4 9 in a.txt si 2 4 5 in b.txt, raspunsurile\n"
+         "  Nume fisier 1: a.txt\n"
+         "  Nume fisier 2: b.txt\n"
+         "  Nume fisier interclasat: c.txt\n"
+         "scriu in c.txt numerele 1 2 4 4 5 9, cate unul pe linie.\n"
+         "\n"
+         "Starea la iesire: 0 cand interclasarea este completa; 1 la orice eroare, spusa\n"
+         "intr-o linie pe iesirea de erori; intrerupt cu Ctrl-C: " +
+         std::string(interrupted) +
+         ".\n"
          "\n"
          "Manualul: " +
          std::string(manual) + '\n';

@@ -1,6 +1,7 @@
 // The dialogue, end to end: names typed or piped, prompts, standard input that ends early,
 // --help and --version.
 #include <cstring>
+#include <regex>
 #include <thread>
 
 #include "program.hpp"
@@ -321,6 +322,33 @@ INSTANTIATE_TEST_SUITE_P(Program, Arguments, testing::ValuesIn(args_rows()),
                          [](const testing::TestParamInfo<ArgsRow>& info) {
                            return row_name(info.index, info.param.args);
                          });
+
+// The example --help gives, run as it is written there: its files, its answers, its output.
+TEST(Help, ExampleRunsAsWritten) {
+  const test::TempDir dir;
+  const std::string help = run(dir.path(), {""}, "--help").out;
+  std::smatch m;
+  const auto lines = [](std::string numbers) {
+    std::replace(numbers.begin(), numbers.end(), ' ', '\n');
+    return numbers + '\n';
+  };
+  ASSERT_TRUE(
+      std::regex_search(help, m, std::regex("cu ([0-9 ]+) in (\\S+) si ([0-9 ]+) in (\\S+),")));
+  test::write_file(dir / m[2].str(), lines(m[1]));
+  test::write_file(dir / m[4].str(), lines(m[3]));
+  std::string answers;
+  const std::regex answer(" *Nume fisier [^:]*: (\\S+)\r?\n");
+  for (auto it = std::sregex_iterator(help.begin(), help.end(), answer);
+       it != std::sregex_iterator(); ++it) {
+    answers += (*it)[1].str() + '\n';
+  }
+  ASSERT_TRUE(std::regex_search(help, m, std::regex("scriu in (\\S+) numerele ([0-9 ]+),")));
+  const Result r = run(dir.path(), {answers});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, test::native(shown(3)));
+  EXPECT_EQ(test::read_file(dir / m[1].str()), test::native(lines(m[2])));
+}
 
 #ifndef _WIN32
 // Standard output on a full device: an answer or a prompt that cannot be shown is an error.

@@ -113,8 +113,10 @@ inline Result run(const fs::path& dir, const Stdin& in, const std::string& args 
   close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
 #endif
   Result r;
-  const int status = std::system(command.c_str());
+  int status = std::system(command.c_str());
 #ifdef _WIN32
+  // -1 is Wine failing to start cmd, now and then on a loaded machine, never the program's status.
+  for (int tries = 1; status == -1 && tries < 3; ++tries) status = std::system(command.c_str());
   r.status = status;
 #else
   r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
