@@ -48,23 +48,27 @@ unsigned digit(char c) { return static_cast<unsigned char>(c) - unsigned{'0'}; }
 
 bool is_digit(char c) { return digit(c) <= 9; }
 
-// The value of the decimal digits that begin the eight bytes at `p`, and in `count` how many
-// there are (0 to 8). The eight bytes are tested and combined together in one 64-bit word, a
-// few operations instead of eight turns of a loop; whatever follows the first non-digit cannot
-// disturb the result, as carries and borrows only run towards later bytes.
-std::uint64_t leading_digits(const char* p, unsigned& count) {
+// The value of the decimal digits that begin the eight bytes at `p`, led by 1 to 9, and in
+// `count` how many there are (1 to 8), or 0 when the first byte is no digit 1 to 9 (and then
+// the value means nothing: the caller tests the count once, and this no more). The eight
+// bytes are tested and combined together in one 64-bit word, a few operations instead of eight
+// turns of a loop; whatever follows the first non-digit cannot disturb the result, as carries
+// and borrows only run towards later bytes.
+std::uint64_t plain_digits(const char* p, unsigned& count) {
   std::uint64_t word = 0;  // the first byte lowest
   if constexpr (std::endian::native == std::endian::little) {
     std::memcpy(&word, p, sizeof word);
   } else {
     for (int i = 7; i >= 0; --i) word = word << 8U | static_cast<unsigned char>(p[i]);
   }
-  const std::uint64_t values = word - 0x3030303030303030U;  // a digit byte becomes 0 to 9
-  // A byte is a digit when it is at most 9: then neither it nor it plus 0x76 reaches 0x80.
-  const std::uint64_t not_digits = (values | (values + 0x7676767676767676U)) & 0x8080808080808080U;
+  // A digit byte becomes 0 to 9, but the first 0 to 8 for 1 to 9: a "0" there wraps past 0x7F.
+  const std::uint64_t values = word - 0x3030303030303031U;
+  // A byte is a digit when it is at most 9 (the first at most 8): then neither it nor it plus
+  // 0x76 (the first 0x77) reaches 0x80.
+  const std::uint64_t not_digits = (values | (values + 0x7676767676767677U)) & 0x8080808080808080U;
   count = static_cast<unsigned>(std::countr_zero(not_digits)) / 8;
-  if (count == 0) return 0;
-  std::uint64_t v = values << (64 - 8 * count);      // the digits, as the last ones of eight
+  // The digits, as the last ones of eight (the shift masked so that a count of 0 is defined).
+  std::uint64_t v = (values + 1) << ((64 - 8 * count) & 63U);
   v = (v * 10 + (v >> 8U)) & 0x00FF00FF00FF00FFU;    // pairs of digits
   v = (v * 100 + (v >> 16U)) & 0x0000FFFF0000FFFFU;  // groups of four
   return (v * 10000 + (v >> 32U)) & 0xFFFFFFFFU;     // all eight
@@ -145,18 +149,19 @@ const char* Reader::take_separator(const char* p) {
 }
 
 bool Reader::next(Number& nr) {
-  // The common case, kept short: at most ten digits in plain form, after "-" or no sign, from
-  // where the separator of the number before ended, and a separator after them inside this
-  // block. Its text is copied as it stands, which costs far less than formatting.
+  // The common case, kept short: at most ten digits in plain form, led by 1 to 9 (not "007" nor
+  // "-0"; "0" alone goes the general way), after "-" or no sign, from where the separator of
+  // the number before ended, and a separator after them inside this block. Its text is copied
+  // as it stands, which costs far less than formatting.
   const char* const token = pos_;
   const bool neg = *token == '-';
   const char* const digits = token + static_cast<int>(neg);
   unsigned eight = 0;
-  std::uint64_t value = leading_digits(digits, eight);
+  std::uint64_t value = plain_digits(digits, eight);
+  if (eight == 0) return next_slow(nr);
   const char* p = digits + eight;
-  // Led by 1 to 9: not "007" nor "-0"; "0" alone goes the general way. Only a tenth digit can
-  // take it past the range, and an eleventh is the general path's to refuse.
-  bool plain = digit(*digits) - 1 <= 8;
+  // Only a tenth digit can take it past the range, and an eleventh is the general path's to
+  // refuse.
   if (eight == 8) {
     if (const unsigned d = digit(*p); d <= 9) {
       value = value * 10 + d;
@@ -165,42 +170,41 @@ bool Reader::next(Number& nr) {
         value = value * 10 + e;
         ++p;
         // Past the largest magnitude only -2147483648 is in the range.
-        if (value > magnitude_max) [[unlikely]] {
-          plain = plain && neg && value == magnitude_max + 1;
+        if (value > magnitude_max && !(neg && value == magnitude_max + 1)) [[unlikely]] {
+          return next_slow(nr);
         }
       }
     }
   }
-  // One separator after it, taken with it: LF, a blank or a tab, CR LF. The sentinel after the
-  // block is none, so a number that may go on in the next block goes the general way.
-  std::size_t separator = 0;
-  bool line_end = true;
-  // The separator and the byte after it, the first lowest: one load where bytes are so kept.
-  const unsigned pair = static_cast<unsigned char>(p[0]) | static_cast<unsigned char>(p[1]) << 8U;
-  if (*p == '\n') {
-    separator = 1;
-  } else if (pair == ('\n' << 8U | '\r')) {
-    separator = 2;
-  } else if (*p == ' ' || *p == '\t') {
-    separator = 1;
-    line_end = false;
-  }
-  if (separator != 0 && plain) [[likely]] {
-    const auto v = static_cast<Value>(neg ? -static_cast<std::int64_t>(value)
-                                          : static_cast<std::int64_t>(value));
-    if (v < last_) unsorted(offset(token), v);
-    pos_ = p + separator;
-    if (line_end) {
+  const std::int64_t sign = -static_cast<std::int64_t>(neg);  // all ones for a minus
+  const auto v = static_cast<Value>((static_cast<std::int64_t>(value) ^ sign) - sign);
+  // One separator after it, taken with it: LF, CR LF, a blank or a tab; its line counted after
+  // the order is checked, which names the number's line. The sentinel after the block is none,
+  // so a number that may go on in the next block goes the general way.
+  const char* after = p + 1;
+  switch (*p) {
+    case '\r':
+      if (p[1] != '\n') return next_slow(nr);
+      ++after;
+      [[fallthrough]];
+    case '\n':
+      if (v < last_) unsorted(offset(token), v);
       ++line_;
-      line_begin_ = pos_;
-    }
-    last_ = v;
-    nr.value = v;
-    nr.size = static_cast<std::uint32_t>(p - token);
-    std::memcpy(nr.text.data(), token, nr.text.size());  // the slack after the block makes room
-    return true;
+      line_begin_ = after;
+      break;
+    case ' ':
+    case '\t':
+      if (v < last_) unsorted(offset(token), v);
+      break;
+    default:
+      return next_slow(nr);
   }
-  return next_slow(nr);
+  pos_ = after;
+  last_ = v;
+  nr.value = v;
+  nr.size = static_cast<std::uint32_t>(p - token);
+  std::memcpy(nr.text.data(), token, nr.text.size());  // the slack after the block makes room
+  return true;
 }
 
 // Any word: one that runs across blocks, has a plus sign or leading zeros, or is bad. A bad word

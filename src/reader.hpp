@@ -39,8 +39,8 @@ class Reader {
   [[nodiscard]] int fd() const { return file_.get(); }
 
  private:
-  // Kept out of line so that next() stays small enough to need no saved registers.
-  [[gnu::noinline]] bool next_slow(Number& nr);
+  // Kept out of line, and its calls taken as rare, so that next() stays short in the loop.
+  [[gnu::noinline, gnu::cold]] bool next_slow(Number& nr);
   bool after_ctrl_z(const char* p);
   [[nodiscard]] bool ends_word(char c) const {
     return text::is_space(c) || (ctrl_z_ends_ && c == ctrl_z);

@@ -61,6 +61,10 @@ const std::vector<Group> groups = {
          {"1 10 2 3", {1, 10}, ":1:6" + unsorted("2", "10")},
          {"-1\n-2", {-1}, ":2:1" + unsorted("-2", "-1")},
          {"2147483647 -2147483648", {INT32_MAX}, ":1:12" + unsorted("-2147483648", "2147483647")},
+         // Named at its own line, before the line end after it is counted.
+         {"30\n20\n", {30}, ":2:1" + unsorted("20", "30")},
+         {"30\r\n-20\r\n", {30}, ":2:1" + unsorted("-20", "30")},
+         {"30 20 ", {30}, ":1:4" + unsorted("20", "30")},
      }},
     {"LineEnds",
      {
