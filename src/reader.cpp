@@ -3,12 +3,12 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <charconv>
 #include <cstring>
 #include <string_view>
 #include <utility>
 
+#include "plain.hpp"
 #include "shown.hpp"
 #include "words.hpp"
 
@@ -47,32 +47,6 @@ using text::is_space;
 unsigned digit(char c) { return static_cast<unsigned char>(c) - unsigned{'0'}; }
 
 bool is_digit(char c) { return digit(c) <= 9; }
-
-// The value of the decimal digits that begin the eight bytes at `p`, led by 1 to 9, and in
-// `count` how many there are (1 to 8), or 0 when the first byte is no digit 1 to 9 (and then
-// the value means nothing: the caller tests the count once, and this no more). The eight
-// bytes are tested and combined together in one 64-bit word, a few operations instead of eight
-// turns of a loop; whatever follows the first non-digit cannot disturb the result, as carries
-// and borrows only run towards later bytes.
-std::uint64_t plain_digits(const char* p, unsigned& count) {
-  std::uint64_t word = 0;  // the first byte lowest
-  if constexpr (std::endian::native == std::endian::little) {
-    std::memcpy(&word, p, sizeof word);
-  } else {
-    for (int i = 7; i >= 0; --i) word = word << 8U | static_cast<unsigned char>(p[i]);
-  }
-  // A digit byte becomes 0 to 9, but the first 0 to 8 for 1 to 9: a "0" there wraps past 0x7F.
-  const std::uint64_t values = word - 0x3030303030303031U;
-  // A byte is a digit when it is at most 9 (the first at most 8): then neither it nor it plus
-  // 0x76 (the first 0x77) reaches 0x80.
-  const std::uint64_t not_digits = (values | (values + 0x7676767676767677U)) & 0x8080808080808080U;
-  count = static_cast<unsigned>(std::countr_zero(not_digits)) / 8;
-  // The digits, as the last ones of eight (the shift masked so that a count of 0 is defined).
-  std::uint64_t v = (values + 1) << ((64 - 8 * count) & 63U);
-  v = (v * 10 + (v >> 8U)) & 0x00FF00FF00FF00FFU;    // pairs of digits
-  v = (v * 100 + (v >> 16U)) & 0x0000FFFF0000FFFFU;  // groups of four
-  return (v * 10000 + (v >> 32U)) & 0xFFFFFFFFU;     // all eight
-}
 
 }  // namespace
 
@@ -157,7 +131,7 @@ bool Reader::next(Number& nr) {
   const bool neg = *token == '-';
   const char* const digits = token + static_cast<int>(neg);
   unsigned eight = 0;
-  std::uint64_t value = plain_digits(digits, eight);
+  std::uint64_t value = plain::digits(digits, eight);
   if (eight == 0) return next_slow(nr);
   const char* p = digits + eight;
   // Only a tenth digit can take it past the range, and an eleventh is the general path's to

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "harness.hpp"
+#include "plain.hpp"
 #include "support.hpp"
 
 namespace reader_test {
@@ -72,6 +73,7 @@ const std::vector<Group> groups = {
          {"1\r2\r 1", {1, 2}, ":3:2" + unsorted("1", "2")},
          {"1\r\n2\r\n\r\nx", {1, 2}, ":4:1" + not_a_number + "\"x\""},
          {"1\n\r2\rx", {1, 2}, ":4:1" + not_a_number + "\"x\""},
+         {"1\r2\n3\nx", {1, 2, 3}, ":4:1" + not_a_number + "\"x\""},
      }},
     {"Utf16",
      {
@@ -171,6 +173,10 @@ const std::vector<Group> groups = {
          {"2024-05-17", {}, ":1:1" + not_a_number + "\"2024-05-17\""},
          {"1.5", {}, ":1:1" + not_a_number + "\"1.5\""},
          {"0x10", {}, ":1:1" + not_a_number + "\"0x10\""},
+         // The bytes just past the digits, first and later in a word.
+         {":5\n", {}, ":1:1" + not_a_number + "\":5\""},
+         {"5:\n", {}, ":1:1" + not_a_number + "\"5:\""},
+         {"/5\n", {}, ":1:1" + not_a_number + "\"/5\""},
      }},
     {"QuotedSafely",
      {
@@ -344,6 +350,38 @@ INSTANTIATE_TEST_SUITE_P(CtrlZEnds, ReaderTest, testing::ValuesIn(params(ctrl_z_
                          param_name);
 INSTANTIATE_TEST_SUITE_P(CtrlZIsAByte, ReaderTest, testing::ValuesIn(params(byte_groups, false)),
                          param_name);
+
+// The short path's eight digits at once: how many lead the text, led by 1 to 9, and their value.
+struct DigitsRow {
+  std::string text;  // eight bytes are read: the rest are zeros
+  unsigned count;
+  std::uint64_t value;  // when count is not 0
+};
+
+void PrintTo(const DigitsRow& row, std::ostream* os) { *os << '"' << row.text << '"'; }
+
+class PlainDigits : public testing::TestWithParam<DigitsRow> {};
+
+TEST_P(PlainDigits, CountsAndConvertsTheLeadingDigits) {
+  const DigitsRow& row = GetParam();
+  std::string bytes = row.text;
+  bytes.resize(8, '\0');
+  unsigned count = 99;
+  const std::uint64_t value = interclasare::plain::digits(bytes.data(), count);
+  EXPECT_EQ(count, row.count);
+  if (row.count != 0) {
+    EXPECT_EQ(value, row.value);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, PlainDigits,
+    testing::Values(DigitsRow{"12345678", 8, 12345678}, DigitsRow{"99999999", 8, 99999999},
+                    DigitsRow{"10000000", 8, 10000000}, DigitsRow{"1", 1, 1}, DigitsRow{"9 ", 1, 9},
+                    DigitsRow{"1234567\n", 7, 1234567}, DigitsRow{"5:", 1, 5},
+                    DigitsRow{"5/", 1, 5}, DigitsRow{"1\xB9", 1, 1}, DigitsRow{"0", 0, 0},
+                    DigitsRow{"07", 0, 0}, DigitsRow{":5", 0, 0}, DigitsRow{"/5", 0, 0},
+                    DigitsRow{"-5", 0, 0}, DigitsRow{"\xB1", 0, 0}));
 
 TEST(Reader, RefusesWhatCannotBeOpenedOrRead) {
   const test::TempDir dir;

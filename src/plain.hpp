@@ -1,0 +1,36 @@
+// The leading digits of a text, eight at a time: the reader's short path to a plain number.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+namespace interclasare::plain {
+
+// The value of the decimal digits that begin the eight bytes at `p`, led by 1 to 9, and in
+// `count` how many there are (1 to 8), or 0 when the first byte is no digit 1 to 9 (and then
+// the value means nothing: the caller tests the count once, and this no more). The eight
+// bytes are tested and combined together in one 64-bit word, a few operations instead of eight
+// turns of a loop; whatever follows the first non-digit cannot disturb the result, as carries
+// and borrows only run towards later bytes.
+inline std::uint64_t digits(const char* p, unsigned& count) {
+  std::uint64_t word = 0;  // the first byte lowest
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&word, p, sizeof word);
+  } else {
+    for (int i = 7; i >= 0; --i) word = word << 8U | static_cast<unsigned char>(p[i]);
+  }
+  // A digit byte becomes 0 to 9, but the first 0 to 8 for 1 to 9: a "0" there wraps past 0x7F.
+  const std::uint64_t values = word - 0x3030303030303031U;
+  // A byte is a digit when it is at most 9 (the first at most 8): then neither it nor it plus
+  // 0x76 (the first 0x77) reaches 0x80.
+  const std::uint64_t not_digits = (values | (values + 0x7676767676767677U)) & 0x8080808080808080U;
+  count = static_cast<unsigned>(std::countr_zero(not_digits)) / 8;
+  // The digits, as the last ones of eight (the shift masked so that a count of 0 is defined).
+  std::uint64_t v = (values + 1) << ((64 - 8 * count) & 63U);
+  v = (v * 10 + (v >> 8U)) & 0x00FF00FF00FF00FFU;    // pairs of digits
+  v = (v * 100 + (v >> 16U)) & 0x0000FFFF0000FFFFU;  // groups of four
+  return (v * 10000 + (v >> 32U)) & 0xFFFFFFFFU;     // all eight
+}
+
+}  // namespace interclasare::plain
