@@ -15,11 +15,8 @@ namespace interclasare::plain {
 // and borrows only run towards later bytes.
 inline std::uint64_t digits(const char* p, unsigned& count) {
   std::uint64_t word = 0;  // the first byte lowest
-  if constexpr (std::endian::native == std::endian::little) {
-    std::memcpy(&word, p, sizeof word);
-  } else {
-    for (int i = 7; i >= 0; --i) word = word << 8U | static_cast<unsigned char>(p[i]);
-  }
+  std::memcpy(&word, p, sizeof word);
+  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
   // A digit byte becomes 0 to 9, but the first 0 to 8 for 1 to 9: a "0" there wraps past 0x7F.
   const std::uint64_t values = word - 0x3030303030303031U;
   // A byte is a digit when it is at most 9 (the first at most 8): then neither it nor it plus
