@@ -83,24 +83,19 @@ int main() {
     return 2;
   }
   STARTUPINFOW start{};
-  start.cb = sizeof start;
   start.dwFlags = STARTF_USESTDHANDLES;
   start.hStdInput = in;
   start.hStdOutput = out;
   start.hStdError = err;
-  PROCESS_INFORMATION process{};
-  std::wstring command = L"\"" + std::wstring(argv[4]) + L"\"";
-  if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &start,
-                     &process) == 0) {
+  const HANDLE process = helpers::start_program(argv[4], start);
+  if (process == nullptr) {
     std::fputs("cannot start the program\n", stderr);
     return 2;
   }
-  if (interrupt && WaitForSingleObject(process.hProcess, 2000) == WAIT_TIMEOUT) {
+  if (interrupt && WaitForSingleObject(process, 2000) == WAIT_TIMEOUT) {
     GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
   }
-  WaitForSingleObject(process.hProcess, 60000);
-  DWORD status = 0;
-  GetExitCodeProcess(process.hProcess, &status);
+  const DWORD status = helpers::exit_status(process);
   CloseHandle(err);
   CloseHandle(out);
   std::ifstream file("err.txt", std::ios::binary);

@@ -1,4 +1,5 @@
-// What the Windows test helpers share: their arguments as UTF-16, and UTF-16 text as UTF-8.
+// What the Windows test helpers share: their arguments as UTF-16, UTF-16 text as UTF-8, and
+// starting a program and waiting for its status.
 #pragma once
 
 #include <windows.h>
@@ -18,6 +19,28 @@ inline std::string utf8(const wchar_t* text) {
                       nullptr);
   out.pop_back();  // the NUL
   return out;
+}
+
+// Starts `program` (no arguments) with the standard handles `start` names, or with this
+// process's own; its process, or nullptr.
+inline HANDLE start_program(const wchar_t* program, STARTUPINFOW start = {}) {
+  start.cb = sizeof start;
+  std::wstring command = L"\"" + std::wstring(program) + L"\"";
+  PROCESS_INFORMATION process{};
+  if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &start,
+                     &process) == 0) {
+    return nullptr;
+  }
+  CloseHandle(process.hThread);
+  return process.hProcess;
+}
+
+// Waits a minute at most for `process` to end: its exit status, or 2 if it has none.
+inline DWORD exit_status(HANDLE process) {
+  WaitForSingleObject(process, 60000);
+  DWORD status = 2;
+  GetExitCodeProcess(process, &status);
+  return status;
 }
 
 }  // namespace helpers

@@ -5,7 +5,6 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <string>
 
 #include "helpers_windows.hpp"
 
@@ -18,19 +17,12 @@ int main() {
   }
   const HANDLE held = CreateFileW(argv[1], GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
-  std::wstring command = L"\"" + std::wstring(argv[2]) + L"\"";
-  STARTUPINFOW start{};
-  start.cb = sizeof start;
-  PROCESS_INFORMATION process{};
-  if (held == INVALID_HANDLE_VALUE ||
-      CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &start,
-                     &process) == 0) {
+  const HANDLE program = held == INVALID_HANDLE_VALUE ? nullptr : helpers::start_program(argv[2]);
+  if (program == nullptr) {
     std::fputs("cannot hold the file\n", stderr);
     return 2;
   }
-  WaitForSingleObject(process.hProcess, 60000);
-  DWORD status = 2;
-  GetExitCodeProcess(process.hProcess, &status);
+  const DWORD status = helpers::exit_status(program);
   CloseHandle(held);
   return static_cast<int>(status);
 }

@@ -54,17 +54,11 @@ int main() {
                             PIPE_TYPE_BYTE | PIPE_WAIT, 2, 4096, 4096, 0, nullptr);
   };
   const HANDLE first = instance();
-  std::wstring command = L"\"" + std::wstring(argv[4]) + L"\"";
-  STARTUPINFOW start{};
-  start.cb = sizeof start;
-  PROCESS_INFORMATION process{};
-  if (first == INVALID_HANDLE_VALUE ||
-      CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &start,
-                     &process) == 0) {
+  process_handle = first == INVALID_HANDLE_VALUE ? nullptr : helpers::start_program(argv[4]);
+  if (process_handle == nullptr) {
     std::fputs("cannot serve the pipe\n", stderr);
     return 2;
   }
-  process_handle = process.hProcess;
   // The second instance waits before the first is sent anything, so the program finds it
   // whenever it opens its output.
   const bool connected = connect(first);
@@ -98,8 +92,5 @@ int main() {
   }
   CloseHandle(second);
   std::ofstream(std::filesystem::path(argv[3]), std::ios::binary) << saved;
-  WaitForSingleObject(process.hProcess, 60000);
-  DWORD status = 2;
-  GetExitCodeProcess(process.hProcess, &status);
-  return static_cast<int>(status);
+  return static_cast<int>(helpers::exit_status(process_handle));
 }
