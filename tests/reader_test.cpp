@@ -73,7 +73,8 @@ const std::vector<Group> groups = {
          {"1\r2\r 1", {1, 2}, ":3:2" + unsorted("1", "2")},
          {"1\r\n2\r\n\r\nx", {1, 2}, ":4:1" + not_a_number + "\"x\""},
          {"1\n\r2\rx", {1, 2}, ":4:1" + not_a_number + "\"x\""},
-         {"1\r2\n3\nx", {1, 2, 3}, ":4:1" + not_a_number + "\"x\""},
+         // After a number that is not the file's first, which the short path reads.
+         {"1 2\r3\n4\nx", {1, 2, 3, 4}, ":4:1" + not_a_number + "\"x\""},
      }},
     {"Utf16",
      {
@@ -173,10 +174,10 @@ const std::vector<Group> groups = {
          {"2024-05-17", {}, ":1:1" + not_a_number + "\"2024-05-17\""},
          {"1.5", {}, ":1:1" + not_a_number + "\"1.5\""},
          {"0x10", {}, ":1:1" + not_a_number + "\"0x10\""},
-         // The bytes just past the digits, first and later in a word.
-         {":5\n", {}, ":1:1" + not_a_number + "\":5\""},
-         {"5:\n", {}, ":1:1" + not_a_number + "\"5:\""},
-         {"/5\n", {}, ":1:1" + not_a_number + "\"/5\""},
+         // The bytes just past the digits, first and later in a word, after a first number.
+         {"1 :5\n", {1}, ":1:3" + not_a_number + "\":5\""},
+         {"1 5:\n", {1}, ":1:3" + not_a_number + "\"5:\""},
+         {"1 /5\n", {1}, ":1:3" + not_a_number + "\"/5\""},
      }},
     {"QuotedSafely",
      {
