@@ -69,8 +69,8 @@ class Source {
   Source(int fd, std::size_t raw, Rules rules);
 
   // Reads at most `size` bytes of UTF-8 into `to`, which has room for max(size, utf8_room(raw))
-  // bytes: how many, 0 at the end. `mark` is set to the size of a UTF-8 byte order
-  // mark that begins them.
+  // bytes: how many, 0 at the end. `mark` is set to the size of a UTF-8 byte order mark that
+  // begins them.
   os::Result<std::size_t> read(char* to, std::size_t size, std::size_t& mark);
 
   [[nodiscard]] bool utf16() const { return encoding_ != Encoding::utf8; }

@@ -12,10 +12,9 @@ void start();
 // was not ignored at start is caught, to put the terminal's settings back as they were at this
 // call before the program ends (or stops) by that signal, as it would have by default, and,
 // continued in the foreground, to give them back to the editor and call `redraw`; a change of
-// the window's size calls `resize`. The terminal
-// is touched only while the program's job is its foreground: in the background (bg) the
-// program runs on. The signal stays with the program, never sent on to its process group.
-// Nothing on Windows.
+// the window's size calls `resize`. The terminal is touched only while the program's job is
+// its foreground: in the background (bg) the program runs on. The signal stays with the
+// program, never sent on to its process group. Nothing on Windows.
 void guard_terminal(void (*redraw)(), void (*resize)());
 
 // Standard error sent to the null device until show_errors() is given what this returned: for

@@ -131,7 +131,7 @@ void start() {
 }
 
 // The console's own editing keeps no settings of ours to put back.
-void guard_terminal(void (* /*redraw*/)()) {}
+void guard_terminal(void (* /*redraw*/)(), void (* /*resize*/)()) {}
 
 int hide_errors() { return -1; }
 
