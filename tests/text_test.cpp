@@ -47,6 +47,17 @@ std::vector<Row> rows() {
       {"UTF-16 little-endian after its mark", numbers, test::utf16le("1 \xc8\x9a"), "1 \xc8\x9a"},
       {"UTF-16 big-endian after its mark", numbers, test::utf16be("x\xf0\x9f\x98\x80"),
        "x\xf0\x9f\x98\x80"},
+      // A unit whose low byte is 0 is ASCII only where that byte is the high one.
+      {"UTF-16 big-endian, a letter whose low byte is 0", numbers,
+       test::utf16be("\xc4\x80"
+                     "1"),
+       "\xc4\x80"
+       "1"},
+      {"UTF-16 little-endian, a letter whose low byte is 0", numbers,
+       test::utf16le("\xc4\x80"
+                     "1"),
+       "\xc4\x80"
+       "1"},
       {"an odd last byte of UTF-16 comes marked", numbers, test::utf16le("1") + "7",
        "1" + raw('7')},
       // Its pair is not looked for past the data, where an earlier read left half of one.
@@ -83,8 +94,23 @@ std::vector<Row> rows() {
        "\xc8\x99"
        "coal\xc4\x83 b"},
       {"cmd /u beginning with a blank", names, std::string(" \0a\0", 4), " a"},
+      // The edges of the first units cmd /u may begin with: U+0001 to U+08FF.
+      {"cmd /u with a first unit U+01xx", names,
+       test::utf16le("\xc4\x83"
+                     "b")
+           .substr(2),
+       "\xc4\x83"
+       "b"},
+      {"cmd /u with a first unit U+08xx", names,
+       test::utf16le("\xe0\xa2\xa0"
+                     "b")
+           .substr(2),
+       "\xe0\xa2\xa0"
+       "b"},
       {"bytes: a blank after the first byte", names, "a\nb", "a\nb"},
+      {"bytes: a tab after the first byte", names, "a\tb", "a\tb"},
       {"bytes: a NUL first", names, std::string("\0a", 2), std::string("\0a", 2)},
+      {"bytes: two NULs first", names, std::string("\0\0a", 3), std::string("\0\0a", 3)},
       // Where nothing writes UTF-16 without a mark, a NUL is a NUL, for the name to refuse.
       {"POSIX names are never UTF-16 without a mark", posix_names, std::string("a\0b\0c\0", 6),
        std::string("a\0b\0c\0", 6)},
