@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <thread>
 
 #include "program.hpp"
@@ -502,6 +503,7 @@ struct JobRow {
   std::string shows;              // on the screen at the end, after the last keys
   std::string out{};              // out.txt afterwards
   std::size_t times = 1;          // how often `shows` is on the screen at least
+  std::size_t most = SIZE_MAX;    // and at most
 };
 
 void PrintTo(const JobRow& row, std::ostream* os) { *os << '"' << row.what << '"'; }
@@ -532,6 +534,7 @@ TEST_P(TerminalJobs, RunAsAShellUserExpects) {
     ++times;
   }
   EXPECT_GE(times, row.times) << testing::PrintToString(r.screen);
+  EXPECT_LE(times, row.most) << testing::PrintToString(r.screen);
   EXPECT_EQ(test::read_file(dir / "out.txt"), row.out);
 }
 
@@ -546,6 +549,12 @@ INSTANTIATE_TEST_SUITE_P(
                         "echo 1 > p; wait; echo status=$?\r"},
                .shows = "status=0",
                .out = "1\n2\n"},
+        JobRow{.what = "stopped during a merge, fg runs it on and draws no prompt again",
+               .keys = {"(sleep 3; echo 1 > p) &\r", "$P\r", "p b.txt out.txt\r", "\x1a", "fg\r",
+                        "echo status=$?\r"},
+               .shows = "Nume fisier 1: ",
+               .out = "1\n2\n",
+               .most = 1},
         JobRow{.what = "started in the background, fg gives it the terminal",
                .keys = {"$P &\r", "fg\r", "a.txt b.txt out.txt\r", "echo status=$?\r"},
                .shows = "status=0",
