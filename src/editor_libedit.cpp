@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -56,8 +57,8 @@ struct Editor::Library {
 
 namespace {
 
-// What ends a word for completion, as it ends a name. The library keeps the pointer.
-char blanks[] = " \t\n";  // NOLINT(*-avoid-c-arrays,*-non-const-global-variables)
+// What ends a word for the library's completion: nothing. The library keeps the pointer.
+char no_breaks[] = "";  // NOLINT(*-avoid-c-arrays,*-non-const-global-variables)
 
 // The library's callbacks are given no pointer of ours: the one editor there is.
 Editor::Library* active = nullptr;
@@ -112,22 +113,9 @@ bool is_text(const char* name) {
   return std::mbsrtowcs(nullptr, &p, 0, &state) != static_cast<std::size_t>(-1);
 }
 
-// Drops the matches that are not text in the locale's encoding, which the library would put in
-// the line as nothing, erasing what was typed; their common part is then found again among the
-// rest. False when none is left.
-bool keep_text_matches(char** matches) {
-  char** to = matches + 1;
-  for (char** match = matches + 1; *match != nullptr; ++match) {
-    if (is_text(*match)) {
-      *to++ = *match;
-    } else {
-      std::free(*match);  // NOLINT(*-no-malloc): the library's own allocation
-    }
-  }
-  *to = nullptr;
-  if (to == matches + 1) return false;
-  if (is_text(matches[0])) return true;
-  // The common part, a whole character at a time.
+// The part common to the matches left, found again a whole character at a time: the library's
+// may end inside a letter, or be that of matches since dropped.
+void find_common_part(char** matches) {
   std::wstring common;
   for (char** match = matches + 1; *match != nullptr; ++match) {
     std::mbstate_t state{};
@@ -150,7 +138,6 @@ bool keep_text_matches(char** matches) {
   if (copy == nullptr) throw std::bad_alloc();
   std::free(matches[0]);  // NOLINT(*-no-malloc)
   matches[0] = copy;
-  return true;
 }
 
 template <typename T>
@@ -159,41 +146,107 @@ bool find(void* library, const char* name, T& to) {
   return to != nullptr;
 }
 
-// File and folder names from the current folder, looked up as what was typed reads back, and
-// put in the line written so that it reads back as exactly that name; a folder that is the one
-// match is completed with its "/", ready for the names inside it, as a shell does. Called from
-// C: nothing is thrown through it, and a failure offers no match, leaking none.
-char** complete(const char* text, int /*start*/, int /*end*/) noexcept {
+// Frees a list of matches as the library made it, entries and all.
+void free_matches(char** matches) {
+  for (char** match = matches; match != nullptr && *match != nullptr; ++match) {
+    std::free(*match);  // NOLINT(*-no-malloc): the library's own allocation
+  }
+  std::free(static_cast<void*>(matches));  // NOLINT(*-no-malloc)
+}
+
+// A copy the library may free.
+char* library_copy(const std::string& text) {
+  char* copy = strdup(text.c_str());
+  if (copy == nullptr) throw std::bad_alloc();
+  return copy;
+}
+
+// File and folder names from the current folder for the word being typed. The library hands
+// over the whole line up to the cursor (no character breaks a word for it): the word is found
+// by the grammar that reads the line, so that a blank inside quotes stays in it. The line's
+// text up to the cursor is given back with the word rewritten, so that it reads back as exactly
+// the name; a name that cannot be written so is not offered. A folder that is the one match is
+// completed with its "/", ready for the names inside it, as a shell does. Called from C:
+// nothing is thrown through it, and a failure offers no match, leaking none.
+char** complete(const char* text, int start, int /*end*/) noexcept {
   const Editor::Library& lib = *active;
   *lib.completion_over = 1;  // no match is no match: the library's own completion would differ
+  // The library keeps back a lone quote that begins the line: what is open is then unknown.
+  if (start != 0) return nullptr;
   char** matches = nullptr;
   try {
-    const std::string typed = grammar::unescaped(text);
-    matches = lib.completion_matches(typed.c_str(), lib.filename_completion);
+    const std::string_view line = text;
+    const std::size_t word = grammar::word_start(line);
+    const std::string_view typed = line.substr(word);
+    std::string lookup = grammar::unescaped(typed);
+    // `~` as the reader expands it, home and all; the matches then name it as typed.
+    std::string home;
+    std::size_t tilde = 0;
+    if (grammar::Line in(typed); !typed.empty()) {
+      tilde = grammar::read(grammar::Kind::shell, in, typed.size()).tilde;
+      if (tilde != 0) {
+        home = os::home_of(lookup.substr(1, tilde - 1));
+        // The reader leaves such a `~` as it is; the library would look in some home.
+        if (home.empty()) return nullptr;
+        lookup.replace(0, tilde, home);
+      }
+    }
+    // A `~` that is a character is looked up as one: the library would take it for a home.
+    const bool literal_tilde = tilde == 0 && lookup.starts_with('~');
+    if (literal_tilde) lookup.insert(0, "./");
+    matches = lib.completion_matches(lookup.c_str(), lib.filename_completion);
     if (matches == nullptr) return nullptr;
-    if (!keep_text_matches(matches)) {
-      std::free(matches[0]);                   // NOLINT(*-no-malloc)
-      std::free(static_cast<void*>(matches));  // NOLINT(*-no-malloc)
+    for (char** match = matches; literal_tilde && *match != nullptr; ++match) {
+      std::memmove(*match, *match + 2, std::strlen(*match + 2) + 1);
+    }
+    if (tilde != 0) {
+      for (char** match = matches; *match != nullptr; ++match) {
+        const std::string_view found = *match;
+        if (found == home || found.starts_with(home + '/')) {
+          char* named = library_copy(std::string(typed.substr(0, tilde)) + (*match + home.size()));
+          std::free(*match);  // NOLINT(*-no-malloc)
+          *match = named;
+        }
+      }
+    }
+    // Only names the line can hold, read back whole, are offered; their common part is then
+    // found again among the rest.
+    char** to = matches + 1;
+    for (char** match = matches + 1; *match != nullptr; ++match) {
+      if (is_text(*match) && grammar::completed(typed, *match, true)) {
+        *to++ = *match;
+      } else {
+        std::free(*match);  // NOLINT(*-no-malloc)
+      }
+    }
+    *to = nullptr;
+    if (to == matches + 1) {
+      free_matches(matches);
       return nullptr;
     }
-    // libedit puts the part common to all matches first, then the matches.
-    const char* one = matches[1] != nullptr && matches[2] == nullptr ? matches[1] : nullptr;
+    find_common_part(matches);
+    // libedit puts the part common to all matches first, then the matches, which it lists.
+    const bool one = matches[2] == nullptr;
     std::error_code ec;
-    const bool folder = one != nullptr && std::filesystem::is_directory(one, ec);
+    std::string named = matches[1];
+    if (tilde != 0) named.replace(0, tilde, home);
+    const bool folder = one && std::filesystem::is_directory(named, ec);
     *lib.append_character = folder ? int{'/'} : int{' '};
-    // Each entry holds one allocation at any time, the library's or its written copy.
-    for (char** match = matches; *match != nullptr; ++match) {
-      char* copy = strdup(grammar::completed(text, *match, one != nullptr).c_str());
-      if (copy == nullptr) throw std::bad_alloc();
-      std::free(*match);  // NOLINT(*-no-malloc): the library's own allocation
-      *match = copy;
+    const std::optional<std::string> written = grammar::completed(typed, matches[0], one);
+    if (!written) {
+      free_matches(matches);
+      return nullptr;
+    }
+    char* replaced = library_copy(std::string(line.substr(0, word)) + *written);
+    std::free(matches[0]);  // NOLINT(*-no-malloc)
+    matches[0] = replaced;
+    if (one) {                // one match: the library takes it as one only when nothing follows
+      std::free(matches[1]);  // NOLINT(*-no-malloc)
+      matches[1] = nullptr;
     }
     return matches;
   } catch (...) {
-    for (char** match = matches; match != nullptr && *match != nullptr; ++match) {
-      std::free(*match);  // NOLINT(*-no-malloc)
-    }
-    std::free(static_cast<void*>(matches));  // NOLINT(*-no-malloc)
+    free_matches(matches);
     return nullptr;
   }
 }
@@ -271,10 +324,10 @@ bool Editor::start() try {
     return false;
   }
   *lib->attempted_completion = complete;
-  // A word to complete ends only at the blanks that end a name: after a quote, a backslash, `$`,
-  // `(` or `=` it goes on, as the name read goes on.
-  *lib->word_breaks = blanks;
-  *lib->completer_word_breaks = blanks;
+  // No character ends the word for the library: it hands over the line up to the cursor, and
+  // the grammar finds the word in it.
+  *lib->word_breaks = no_breaks;
+  *lib->completer_word_breaks = no_breaks;
   library_ = std::move(lib);
   active = library_.get();
   return true;

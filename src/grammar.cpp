@@ -71,7 +71,7 @@ Word plain(Chars& in, std::size_t max, bool quotes) {
 // empty one.
 void shell_rest(Chars& in, char c, std::size_t max, Word& w) {
   w.end = Word::End::word;
-  char open = '\0';  // the quote a stretch is inside, if any
+  char& open = w.open;  // the quote a stretch is inside, if any
   // A `~` that begins the word unquoted, while nothing quoted or escaped has followed it.
   bool tilde = c == '~';
   const auto more = [&](char& to) {
@@ -153,35 +153,58 @@ std::string escaped(std::string_view name) {
   return out;
 }
 
-std::string completed(std::string_view typed, std::string_view name, bool whole) {
-  char open = '\0';
-  for (std::size_t i = 0; i < typed.size(); ++i) {
-    if (typed[i] == '\\' && open != '\'') {
-      ++i;
-    } else if (typed[i] == open) {
-      open = '\0';
-    } else if (open == '\0' && (typed[i] == '\'' || typed[i] == '"')) {
-      open = typed[i];
+std::size_t word_start(std::string_view line) {
+  Line in(line);
+  for (;;) {
+    char c = 0;
+    do {
+      if (!in.next(c).value) return line.size();
+    } while (is_space(c));
+    const std::size_t start = in.used() - 1;
+    Word w;
+    shell_rest(in, c, line.size(), w);
+    if (w.after == '\0') return start;  // the line ended inside it
+  }
+}
+
+std::optional<std::string> completed(std::string_view typed, std::string_view name, bool whole) {
+  Line typed_in(typed);
+  Word w;
+  char first = 0;
+  if (typed_in.next(first).value) shell_rest(typed_in, first, typed.size(), w);
+  const char open = w.open;
+  // A `~user` typed unquoted stays so, with its `/`, for the reader to expand as the lookup did;
+  // any other `~` that begins the name is a character, and is written so.
+  std::size_t kept = 0;
+  if (w.tilde != 0 && name.substr(0, w.tilde) == typed.substr(0, w.tilde)) {
+    if (name.size() == w.tilde) kept = w.tilde;
+    if (name.size() > w.tilde && name[w.tilde] == '/') kept = w.tilde + 1;
+  }
+  std::string out(name.substr(0, kept));
+  const std::string_view rest = name.substr(kept);
+  if (open == '\0') {
+    if (kept == 0 && rest.starts_with('~')) out += '\\';
+    out += escaped(rest);
+  } else {
+    out += open;
+    for (const char c : rest) {
+      if (open == '\'' && c == '\'') {
+        out += "'\\''";  // closed, an escaped quote, opened again
+      } else {
+        if (open == '"' && (c == '"' || c == '\\')) out += '\\';
+        out += c;
+      }
     }
+    if (whole) out += open;
   }
-  std::string out;
-  // A `~` typed unquoted stays so, with its `/`, for the reader to expand as the lookup did.
-  if (const std::size_t slash = name.find('/');
-      typed.starts_with('~') && name.starts_with('~') && slash != std::string_view::npos) {
-    out = name.substr(0, slash + 1);
-    name.remove_prefix(slash + 1);
+  // What the grammar reads back, as the dialogue will: one word, all of it, exactly the name,
+  // with a home to expand only where one was typed.
+  Line back(out);
+  const Word read_back = shell(back, out.size());
+  if (read_back.end != Word::End::word || back.used() != out.size() || read_back.text != name ||
+      read_back.tilde != (kept == 0 ? 0 : w.tilde)) {
+    return std::nullopt;
   }
-  if (open == '\0') return out + escaped(name);
-  out += open;
-  for (const char c : name) {
-    if (open == '\'' && c == '\'') {
-      out += "'\\''";  // closed, an escaped quote, opened again
-    } else {
-      if (open == '"' && (c == '"' || c == '\\')) out += '\\';
-      out += c;
-    }
-  }
-  if (whole) out += open;
   return out;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -66,6 +67,8 @@ struct Word {
   // By the shell grammar, the length of a `~` or `~user` that begins the text unquoted, up to a
   // `/` or the end: the caller puts that home folder there. 0 for none.
   std::size_t tilde = 0;
+  // By the shell grammar, the quote still open where the characters ended, if any.
+  char open = '\0';
 };
 
 // More whitespace than this before a name is not a names file but an endless stream.
@@ -78,11 +81,17 @@ Word read(Kind kind, Chars& in, std::size_t max);
 // A name as the shell grammar reads it back: a backslash before each blank, quote and backslash.
 std::string escaped(std::string_view name);
 
-// The word that completion puts in place of `typed` for the file name `name`, which reads back
-// as that name: inside a quote that `typed` left open, the name in that quote, closed when
-// `whole` (the one match, not the part common to several); else escaped. A leading `~` typed
-// stays as it was typed, for the reader to expand as it did.
-std::string completed(std::string_view typed, std::string_view name, bool whole);
+// Where the word being typed at the end of an edited `line` begins, as the shell grammar reads
+// the line: after the last blank outside quotes, so that a quoted blank stays in the word. The
+// line's size when it ends in such a blank.
+std::size_t word_start(std::string_view line);
+
+// The word that completion puts in place of `typed` (a word from word_start) for the file name
+// `name`: inside a quote that `typed` left open, the name in that quote, closed when `whole`
+// (the one match, not the part common to several); else escaped. A leading `~` typed stays as
+// it was typed, for the reader to expand as it did. Nothing when the shell grammar would not
+// read the word back as exactly `name` (a line end in it): such a name is never offered.
+std::optional<std::string> completed(std::string_view typed, std::string_view name, bool whole);
 
 // What was typed of a name, as the shell grammar reads it, blanks kept: completion looks it up.
 std::string unescaped(std::string_view typed);

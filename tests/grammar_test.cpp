@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <optional>
 #include <ostream>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "grammar.hpp"
@@ -208,6 +211,83 @@ TEST(Grammar, CompletionInsideAQuoteWritesTheNameInItAndClosesIt) {
   }
   // Several matches: their common part leaves the quote open, for more to be typed.
   EXPECT_EQ(interclasare::grammar::completed("'re", "rez", false), "'rez");
+}
+
+// The word being completed begins where the grammar says: a blank inside quotes or escaped is
+// in it, as a blank after a closed quote is not.
+TEST(Grammar, TheWordCompletedBeginsAfterTheLastBlankOutsideQuotes) {
+  const std::vector<std::pair<std::string, std::size_t>> rows = {
+      {"", 0},
+      {"a.txt", 0},
+      {"a.txt ", 6},
+      {"a.txt b.txt 'raport v", 12},
+      {"a.txt \"sub dir/in", 6},
+      {"x\\ y", 0},
+      {"'a b' c", 6},
+      {"'a b'c", 0},
+      {"a\tb", 2},
+      {"'a\nb", 3},  // a line end ends even a quoted word
+      {"  ", 2},
+  };
+  for (const auto& [line, start] : rows) {
+    EXPECT_EQ(interclasare::grammar::word_start(line), start) << line;
+  }
+}
+
+// Completion is the grammar's inverse, whatever a file's name holds: over generated names and
+// every state a word can be in when Tab is pressed, the line completion makes reads back as
+// the names before it and exactly the name, or the name is not offered; and only a name the
+// grammar has no way to write (a line end in it) is not.
+TEST(Grammar, CompletionReadsBackAsExactlyTheNameOrOffersNone) {
+  std::mt19937 random(35);  // NOLINT(cert-msc32-c,cert-msc51-cpp): the same names each run
+  const std::string alphabet = std::string(" \t\n\r'\"\\~$*=ab/.") + "\xc8\x99\xff\x01";
+  for (int round = 0; round < 4000; ++round) {
+    std::string name;
+    const auto size = 1 + random() % 12;
+    for (std::uint32_t i = 0; i < size; ++i) {
+      name += random() % 3 == 0 ? static_cast<char>(1 + random() % 255)
+                                : alphabet.at(random() % alphabet.size());
+    }
+    if (random() % 8 == 0) name = "~/" + name;
+    // What was typed of it: nothing, an open quote, a start escaped, a start in a quote.
+    const std::string part = name.substr(0, random() % (name.size() + 1));
+    const std::vector<std::string> states = {
+        "",
+        "'",
+        "\"",
+        interclasare::grammar::escaped(part),
+        "'" + part.substr(0, part.find('\'')),
+        "\"" + part.substr(0, part.find_first_of("\"\\")),
+    };
+    // A home typed unquoted, and names in it.
+    const bool home = name.starts_with("~/") && random() % 2 == 0;
+    for (std::string typed : states) {
+      if (home) typed = "~/" + typed;
+      const std::string line = "a.txt " + typed;
+      const std::size_t start = interclasare::grammar::word_start(line);
+      if (typed.find('\n') != std::string::npos) continue;  // the line itself ends there
+      ASSERT_EQ(start, 6U) << testing::PrintToString(line);
+      for (const bool whole : {true, false}) {
+        const std::optional<std::string> written =
+            interclasare::grammar::completed(line.substr(start), name, whole);
+        EXPECT_EQ(written.has_value(), name.find('\n') == std::string::npos)
+            << testing::PrintToString(name) << " after " << testing::PrintToString(typed);
+        if (!written) continue;
+        const std::string made = line.substr(0, start) + *written;
+        Line in(made);
+        EXPECT_EQ(interclasare::grammar::read(Kind::shell, in, 1000).text, "a.txt");
+        const Word w = interclasare::grammar::read(Kind::shell, in, 1000);
+        EXPECT_EQ(w.text, name) << testing::PrintToString(*written);
+        // A `~user` typed unquoted stays a home to expand; every other `~` is a character.
+        Line typed_in(typed);
+        const std::size_t tilde = interclasare::grammar::read(Kind::shell, typed_in, 1000).tilde;
+        const bool kept = tilde != 0 && name.substr(0, tilde) == typed.substr(0, tilde) &&
+                          (name.size() == tilde || name[tilde] == '/');
+        EXPECT_EQ(w.tilde, kept ? tilde : 0) << testing::PrintToString(*written);
+        EXPECT_EQ(interclasare::grammar::read(Kind::shell, in, 1000).end, End::input);
+      }
+    }
+  }
 }
 
 struct Tilde {

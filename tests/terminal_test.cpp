@@ -259,6 +259,24 @@ std::vector<EditRow> edit_rows() {
       {.what = "Tab after an escaped quote completes the name",
        .steps = {{prompts[0], "q\\'\t b.txt c.txt\r"}},
        .out = "2\n4\n"},
+      // Completion writes only what reads back as the name: a name with a line end has no
+      // such writing, and is not offered.
+      {.what = "Tab on a name that holds a line end offers nothing",
+       .steps = {{prompts[0], "zz\t b.txt c.txt\r"}},
+       .status = 1,
+       .err = "interclasare: zz: nu exista un astfel de fisier sau director\n"},
+      // The word completed is found by the grammar: a blank inside a quote stays in it.
+      {.what = "Tab inside an open quote, after a blank in it",
+       .steps = {{prompts[0], "'rap\tv\t b.txt c.txt\r"}},
+       .out = "2\n7\n"},
+      {.what = "Tab inside an open double quote, in a folder with a blank",
+       .steps = {{prompts[0], "\"sub dir/in\t b.txt c.txt\r"}},
+       .out = "2\n8\n"},
+      // `~` is $HOME, for completion as for the name read.
+      {.what = "Tab after a tilde looks in HOME",
+       .steps = {{prompts[0], "~/x\t b.txt c.txt\r"}},
+       .out = "2\n9\n",
+       .around = "mkdir h && echo 9 > h/x.txt && HOME=$PWD/h exec {}"},
       {.what = "Tab after an equals sign completes the name",
        .steps = {{prompts[0], "x=\t b.txt c.txt\r"}},
        .out = "1\n2\n"},
@@ -414,6 +432,12 @@ TEST_P(TerminalEditing, AnswersAreEditedAndTabCompletesFileNames) {
   test::write_file(dir / "dir cu spatiu/y.txt", "1\n");
   test::write_file(dir / "q'x.txt", "4\n");
   test::write_file(dir / "x=1.txt", "1\n");
+  test::write_file(dir / "zz\nq.txt", "6\n");
+  test::write_file(dir / "raport final.txt", "6\n");
+  test::write_file(dir / "raport vechi.txt", "7\n");
+  test::write_file(dir / "vara.txt", "6\n");
+  fs::create_directory(dir / "sub dir");
+  test::write_file(dir / "sub dir/intrare.txt", "8\n");
   test::write_file(dir / "ie\xbaire.txt", "1\n");
   test::write_file(dir /
                        "ux\xc8\x99"
@@ -485,6 +509,10 @@ INSTANTIATE_TEST_SUITE_P(
                             .steps = {{"", "~ b.txt c.txt\n"}},
                             .status = 1,
                             .err = "interclasare: " + home() + ": este un director\n"},
+                    EditRow{.what = "a tilde is HOME, when it is set",
+                            .steps = {{"", "~/x.txt b.txt c.txt\n"}},
+                            .out = "2\n9\n",
+                            .around = "mkdir h && echo 9 > h/x.txt && HOME=$PWD/h exec {}"},
                     EditRow{
                         .what = "a tilde quoted is a character",
                         .steps = {{"", "'~'/x b.txt c.txt\n"}},

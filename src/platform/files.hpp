@@ -21,8 +21,9 @@ std::string display(const Name& name);
 // one. 0, or the code page whose text the bytes are not.
 unsigned name_of_answer(const std::string& bytes, Name& name);
 
-// The home folder of `user` (the current user's when empty) from the password database, as a
-// shell's `~` and the line editor's completion find it; empty when there is none.
+// The home folder of `user` from the password database, or the current user's when empty:
+// $HOME, else the database's; as a shell's `~` and the line editor's completion find it. Empty
+// when there is none.
 std::string home_of(const std::string& user);
 
 // An input is opened without waiting, so that a FIFO named twice can be refused before any

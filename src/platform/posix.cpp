@@ -10,6 +10,7 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -196,6 +197,8 @@ void wait_for_enter(std::string_view /*request*/) {}
 
 // A folder opens for reading; it is refused here, where its name is known, not at the first read.
 std::string home_of(const std::string& user) {
+  // A shell's bare `~` is $HOME; the password database's only when it is unset.
+  if (const char* set = std::getenv("HOME"); user.empty() && set != nullptr) return set;
   passwd entry{};
   passwd* found = nullptr;
   const long suggested = sysconf(_SC_GETPW_R_SIZE_MAX);
