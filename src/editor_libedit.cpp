@@ -9,7 +9,6 @@
 #include <langinfo.h>
 
 #include <clocale>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
@@ -24,6 +23,7 @@
 #include <vector>
 
 #include "grammar.hpp"
+#include "platform/console.hpp"
 #include "platform/files.hpp"
 #include "platform/process.hpp"
 #include "platform/traits.hpp"
@@ -51,8 +51,8 @@ struct Editor::Library {
   // and told, rather than dropped by the library without a word.
   int pending = -1;          // a byte read too far, which may begin the next character
   bool undecodable = false;  // the line being read held such a byte
-  // A line is being read: only then do the signals' handlers call the library.
-  volatile std::sig_atomic_t reading = 0;
+  // The terminal's settings were noted as the editor's for the line being read.
+  bool noted = false;
 };
 
 namespace {
@@ -63,9 +63,22 @@ char no_breaks[] = "";  // NOLINT(*-avoid-c-arrays,*-non-const-global-variables)
 // The library's callbacks are given no pointer of ours: the one editor there is.
 Editor::Library* active = nullptr;
 
-// The next byte typed, or -1 at the end of the input or on an error.
+// The next byte typed, or -1 at the end of the input or on an error. While it waits, what the
+// signals' handlers noted is done here, outside them: the window's new size taken, and the
+// prompt and the line drawn again after the program was continued, as the library's own
+// handlers would.
 int typed_byte(Editor::Library& lib) {
   if (lib.pending >= 0) return std::exchange(lib.pending, -1);
+  if (!lib.noted) {  // the library has set the terminal up for this line by now
+    os::editing(true);
+    lib.noted = true;
+  }
+  for (;;) {
+    const os::TerminalEvents events = os::terminal_events();
+    if (events.resized) lib.resize();
+    if (events.continued) (void)lib.redraw();
+    if (os::wait_for_key()) break;
+  }
   char b = 0;
   const os::Result<std::size_t> n = os::read(os::standard_input, &b, 1);
   return n.ok() && n.value == 1 ? static_cast<unsigned char>(b) : -1;
@@ -93,17 +106,6 @@ int typed_char(FILE* /*in*/) noexcept {
     }
     return static_cast<int>(wc);
   }
-}
-
-// The prompt and the line drawn again, from a signal's handler, as the library's own handler
-// does when it is continued.
-void redraw() {
-  if (active != nullptr && active->reading != 0) (void)active->redraw();
-}
-
-// The window's new size taken, and the line drawn for it, as the library's own handler does.
-void resize() {
-  if (active != nullptr && active->reading != 0) active->resize();
 }
 
 // Whether `name` is text in the locale's encoding, which the library can put in the line.
@@ -309,7 +311,10 @@ bool Editor::start() try {
   // The library's own handlers send a signal on to the whole process group, the shell that
   // started us included: the program catches its signals itself.
   *lib->catch_signals = 0;
-  os::guard_terminal(redraw, resize);
+  if (!os::guard_terminal()) {
+    (void)dlclose(library);
+    return false;
+  }
   settings_file_that_cannot_hang();
   // An unknown terminal type gets the library's warning on standard error; the editor then
   // works as on a dumb terminal, which is all the user needs to know.
@@ -337,10 +342,10 @@ bool Editor::start() try {
 
 bool Editor::read_line(const std::string& prompt, std::string& line) {
   library_->undecodable = false;
-  library_->reading = 1;
+  library_->noted = false;
   const std::unique_ptr<char, decltype(&std::free)> got(library_->readline(prompt.c_str()),
                                                         &std::free);
-  library_->reading = 0;
+  os::editing(false);
   if (got == nullptr) return false;
   line = got.get();
   if (!line.empty()) (void)library_->add_history(got.get());

@@ -402,8 +402,14 @@ std::vector<EditRow> edit_rows() {
        .out = "2\n5\n",
        .around = "trap '' INT; exec {}"},
   };
-  for (const int sig :
-       {SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGTERM, SIGXCPU, SIGVTALRM, SIGPROF}) {
+  // A run without a controlling terminal puts its settings back too.
+  rows.push_back({.what = "started by setsid, a signal ends it, the terminal as it was",
+                  .steps = {{prompts[0], "n.txt\r"}, {prompts[1], ""}},
+                  .status = 128 + SIGTERM,
+                  .around = "exec setsid -w timeout --preserve-status 5 {}"});
+  // The faults too, as they would come from a fault of the program's or the library's.
+  for (const int sig : {SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGTERM, SIGXCPU,
+                        SIGVTALRM, SIGPROF, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGSYS, SIGTRAP}) {
     rows.push_back({.what = std::string("signal ") + sigabbrev_np(sig) +
                             " ends the program by that signal, the terminal as it was",
                     .steps = {{prompts[0], "n.txt\r"}, {prompts[1], "", sig}},
@@ -527,11 +533,12 @@ INSTANTIATE_TEST_SUITE_P(
 // continued in the foreground draws its prompt and line again.
 struct JobRow {
   std::string what;
-  std::vector<std::string> keys;  // typed in turn, each after what is shown has settled
-  std::string shows;              // on the screen at the end, after the last keys
-  std::string out{};              // out.txt afterwards
-  std::size_t times = 1;          // how often `shows` is on the screen at least
-  std::size_t most = SIZE_MAX;    // and at most
+  std::vector<std::string> keys;     // typed in turn, each after what is shown has settled
+  std::string shows;                 // on the screen at the end, after the last keys
+  std::string out{};                 // out.txt afterwards
+  std::size_t times = 1;             // how often `shows` is on the screen at least
+  std::size_t most = SIZE_MAX;       // and at most
+  std::vector<std::string> steps{};  // on the screen before `shows`, in this order
 };
 
 void PrintTo(const JobRow& row, std::ostream* os) { *os << '"' << row.what << '"'; }
@@ -561,6 +568,12 @@ TEST_P(TerminalJobs, RunAsAShellUserExpects) {
   for (std::size_t at = 0; (at = r.screen.find(row.shows, at)) != std::string::npos; ++at) {
     ++times;
   }
+  std::size_t at = 0;
+  for (const std::string& step : row.steps) {
+    at = r.screen.find(step, at);
+    ASSERT_NE(at, std::string::npos) << step << " in " << testing::PrintToString(r.screen);
+  }
+  EXPECT_NE(r.screen.find(row.shows, at), std::string::npos) << testing::PrintToString(r.screen);
   EXPECT_GE(times, row.times) << testing::PrintToString(r.screen);
   EXPECT_LE(times, row.most) << testing::PrintToString(r.screen);
   EXPECT_EQ(test::read_file(dir / "out.txt"), row.out);
@@ -569,9 +582,21 @@ TEST_P(TerminalJobs, RunAsAShellUserExpects) {
 INSTANTIATE_TEST_SUITE_P(
     Program, TerminalJobs,
     testing::Values(
+        // The prompt and the typed text, the stop, and then no job left: it ended.
         JobRow{.what = "stopped while editing, a TERM ends it",
-               .keys = {"$P\r", "a.t", "\x1a", "kill %1; sleep 1; echo left=$(jobs | wc -l)\r"},
-               .shows = "left=0"},
+               .keys = {"$P\r", "a.t", "\x1a",
+                        "echo stopped=$(jobs -s | wc -l); kill %1; "
+                        "while [ -n \"$(jobs -p)\" ]; do wait; done; echo left=0\r"},
+               .shows = "left=0",
+               .steps = {"Nume fisier 1: a.t", "stopped=1"}},
+        // bg makes it wait for the terminal; fg gives back the editor's settings (Tab completes)
+        // and draws the prompt and the line again.
+        JobRow{.what = "stopped while editing, bg, then fg: the editor again",
+               .keys = {"$P\r", "a.txt b.t", "\x1a", "bg\r", "fg\r", "\t out.txt\r",
+                        "echo status=$?\r"},
+               .shows = "status=0",
+               .out = "1\n2\n",
+               .steps = {"Nume fisier 1: a.txt b.t", "Nume fisier 1: a.txt b.t"}},
         JobRow{.what = "stopped during a merge, bg runs it to its end",
                .keys = {"$P\r", "p b.txt out.txt\r", "\x1a", "bg\r",
                         "echo 1 > p; wait; echo status=$?\r"},
@@ -583,10 +608,12 @@ INSTANTIATE_TEST_SUITE_P(
                .shows = "Nume fisier 1: ",
                .out = "1\n2\n",
                .most = 1},
-        JobRow{.what = "started in the background, fg gives it the terminal",
-               .keys = {"$P &\r", "fg\r", "a.txt b.txt out.txt\r", "echo status=$?\r"},
+        // It waits for the terminal before the editor takes its settings: Tab completes.
+        JobRow{.what = "started in the background, fg gives it the terminal and the editor",
+               .keys = {"$P &\r", "fg\r", "a.t\t b.t\t out.txt\r", "echo status=$?\r"},
                .shows = "status=0",
-               .out = "1\n2\n"},
+               .out = "1\n2\n",
+               .steps = {"Nume fisier 1: "}},
         JobRow{.what = "continued in the foreground, it draws its prompt and line again",
                .keys = {"$P\r", "a.txt b.t", "\x1a", "fg\r", "xt out.txt\r", "echo status=$?\r"},
                .shows = "Nume fisier 1: a.txt b.t",

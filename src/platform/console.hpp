@@ -22,6 +22,10 @@ Result<bool> console_unit(char16_t& unit);
 // already, so that nothing waits and nothing typed is left for the next program.
 void drop_typed_line();
 
+// Waits until a key is typed at the terminal (true), or until terminal_events has something
+// to tell (false).
+bool wait_for_key();
+
 // Writes UTF-8 text whole to standard output or standard error (to a Windows console as
 // UTF-16).
 Code show(int fd, std::string_view text);

@@ -36,23 +36,38 @@ Result<T> again(Call call) {
 
 Code done(int r) { return r == 0 ? 0 : errno; }
 
-// The terminal's settings before the line editor changed them, put back by a signal's handler.
+// The signals' handlers, all in one place. Each calls only what POSIX lists as safe in a
+// handler (tcgetpgrp, getpgrp, tcsetattr, signal, sigprocmask, raise, write) and sets flags of
+// type volatile sig_atomic_t; the editor's read loop acts on them.
+
+// The terminal's settings before the line editor changed them, and the editor's while it edits
+// a line (when `editing_on`).
 termios before_editing{};
+termios editor_settings{};
+volatile std::sig_atomic_t editing_on = 0;
+// Noted for the editor's read loop, which a byte down `wake` wakes.
+volatile std::sig_atomic_t resized_flag = 0;
+volatile std::sig_atomic_t continued_flag = 0;
+std::array<int, 2> wake = {-1, -1};
 
-// Draws the editor's prompt and line again, after the program is continued in the foreground;
-// and after the window changed its size, for its new width.
-void (*redraw_line)() = nullptr;
-void (*resized)() = nullptr;
-
-void on_resizing(int /*sig*/) {
-  const int saved = errno;
-  if (resized != nullptr) resized();
-  errno = saved;
+void wake_up() {
+  const char b = 0;
+  if (wake[1] >= 0) (void)!::write(wake[1], &b, 1);  // full: a wake is pending anyway
 }
 
-// Every signal whose default ends the process, and the ones that stop it.
+// Whether the terminal's settings are ours to change: the program's job is its foreground, or
+// the terminal controls no job of ours (started by setsid). From the background a change would
+// stop the program again (SIGTTOU), and it would spoil the settings of the shell that has the
+// terminal then.
+bool owns_terminal() {
+  const pid_t group = ::tcgetpgrp(standard_input);
+  return group == ::getpgrp() || (group < 0 && errno == ENOTTY);
+}
+
+// Every signal whose default ends the process (the faults too), and the ones that stop it.
 constexpr std::array ending = {SIGHUP,  SIGINT,  SIGQUIT,   SIGABRT, SIGUSR1, SIGUSR2, SIGALRM,
-                               SIGTERM, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSTKFLT};
+                               SIGTERM, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSTKFLT,
+                               SIGSEGV, SIGBUS,  SIGFPE,    SIGILL,  SIGSYS,  SIGTRAP};
 constexpr std::array stopping = {SIGTSTP, SIGTTIN, SIGTTOU};
 
 void catch_signal(int sig, void (*handler)(int)) {
@@ -73,31 +88,37 @@ void by_default(int sig) {
   (void)::raise(sig);
 }
 
-// Whether the program's job is the terminal's foreground: only then are its settings ours to
-// change. From the background a change would stop the program again (SIGTTOU), and it would
-// spoil the settings of the shell that has the terminal then.
-bool owns_terminal() { return ::tcgetpgrp(standard_input) == ::getpgrp(); }
-
+// tcsetattr, then the default action: the program ends as it would have.
 void on_ending(int sig) {
   if (owns_terminal()) (void)::tcsetattr(standard_input, TCSANOW, &before_editing);
   by_default(sig);
 }
 
-// Stopped, the terminal is the shell's; continued in the foreground, it is the editor's again,
-// and in the background (bg) it is left alone while the program runs on.
+// Stopped, the terminal is the shell's; continuing is on_continued's.
 void on_stopping(int sig) {
   const int saved = errno;
-  termios editing{};
-  const bool got = owns_terminal() && ::tcgetattr(standard_input, &editing) == 0;
-  if (got) (void)::tcsetattr(standard_input, TCSANOW, &before_editing);
+  if (owns_terminal()) (void)::tcsetattr(standard_input, TCSANOW, &before_editing);
   by_default(sig);
   catch_signal(sig, on_stopping);
-  if (got && owns_terminal()) {
-    (void)::tcsetattr(standard_input, TCSANOW, &editing);
-    // The shell drew over the line while the program was stopped, as the editor's own
-    // handler would know.
-    if (redraw_line != nullptr) redraw_line();
+  errno = saved;
+}
+
+// Continued in the foreground while editing, after a stop of any kind (SIGSTOP too): the
+// editor's settings again, whatever the shell left; the line is drawn again by the read loop.
+void on_continued(int /*sig*/) {
+  const int saved = errno;
+  if (editing_on != 0 && owns_terminal()) {
+    (void)::tcsetattr(standard_input, TCSANOW, &editor_settings);
+    continued_flag = 1;
+    wake_up();
   }
+  errno = saved;
+}
+
+void on_resizing(int /*sig*/) {
+  const int saved = errno;
+  resized_flag = 1;
+  wake_up();
   errno = saved;
 }
 
@@ -126,11 +147,21 @@ void start() {
   (void)std::signal(SIGXFSZ, SIG_IGN);
 }
 
-void guard_terminal(void (*redraw)(), void (*resize)()) {
-  if (::tcgetattr(standard_input, &before_editing) != 0) return;
-  redraw_line = redraw;
-  resized = resize;
+bool guard_terminal() {
+  // Started in the background, the program waits for the terminal as a read of it would make it
+  // wait: until then its settings are the shell's.
+  sigset_t blocked;
+  while (!owns_terminal()) {
+    if (ignored(SIGTTIN) || ::sigprocmask(SIG_BLOCK, nullptr, &blocked) != 0 ||
+        sigismember(&blocked, SIGTTIN) == 1) {
+      return false;
+    }
+    (void)::raise(SIGTTIN);
+  }
+  if (::tcgetattr(standard_input, &before_editing) != 0) return false;
+  if (::pipe2(wake.data(), O_NONBLOCK | O_CLOEXEC) != 0) wake = {-1, -1};
   if (!ignored(SIGWINCH)) catch_signal(SIGWINCH, on_resizing);
+  catch_signal(SIGCONT, on_continued);
   for (const int sig : ending) {
     if (!ignored(sig)) catch_signal(sig, on_ending);
   }
@@ -140,6 +171,31 @@ void guard_terminal(void (*redraw)(), void (*resize)()) {
   for (const int sig : stopping) {
     if (!ignored(sig)) catch_signal(sig, on_stopping);
   }
+  return true;
+}
+
+void editing(bool on) {
+  // Taken whole, not while a handler may give it back.
+  sigset_t cont;
+  sigset_t was;
+  sigemptyset(&cont);
+  sigaddset(&cont, SIGCONT);
+  (void)::sigprocmask(SIG_BLOCK, &cont, &was);
+  editing_on = on && ::tcgetattr(standard_input, &editor_settings) == 0 ? 1 : 0;
+  (void)::sigprocmask(SIG_SETMASK, &was, nullptr);
+}
+
+TerminalEvents terminal_events() {
+  TerminalEvents events;
+  if (resized_flag != 0) {
+    resized_flag = 0;
+    events.resized = true;
+  }
+  if (continued_flag != 0) {
+    continued_flag = 0;
+    events.continued = true;
+  }
+  return events;
 }
 
 int hide_errors() {
@@ -176,6 +232,18 @@ void drop_typed_line() {
     const Result<std::size_t> n = read(standard_input, rest.data(), rest.size());
     if (n.value < rest.size() || rest.back() == '\n') break;  // a failed read reads nothing
   }
+}
+
+bool wait_for_key() {
+  std::array<pollfd, 2> ready = {{{.fd = standard_input, .events = POLLIN, .revents = 0},
+                                  {.fd = wake[0], .events = POLLIN, .revents = 0}}};
+  // A failure other than a signal is the read's to tell.
+  if (::poll(ready.data(), wake[0] >= 0 ? 2 : 1, -1) < 0) return errno != EINTR;
+  if ((ready[1].revents & POLLIN) == 0) return true;
+  std::array<char, 64> drained{};
+  while (::read(wake[0], drained.data(), drained.size()) > 0) {
+  }
+  return false;
 }
 
 Code show(int fd, std::string_view text) {

@@ -131,7 +131,13 @@ void start() {
 }
 
 // The console's own editing keeps no settings of ours to put back.
-void guard_terminal(void (* /*redraw*/)(), void (* /*resize*/)()) {}
+bool guard_terminal() { return false; }
+
+void editing(bool /*on*/) {}
+
+TerminalEvents terminal_events() { return {}; }
+
+bool wait_for_key() { return true; }
 
 int hide_errors() { return -1; }
 
