@@ -72,6 +72,7 @@ void Answers::drop_line() {
     typed_.drop_line();
   } else if (mid_line()) {
     os::drop_typed_line();
+    last_ = '\n';  // the line is over: a second call drops no line typed ahead
   }
 }
 

@@ -83,9 +83,10 @@ class Dialogue {
   // ends it.
   os::Name ask(const words::Question& question);
 
-  // After the last answer: at a terminal, the rest of its line is dropped, so that nothing
-  // typed there reaches the next program; from a pipe or a file nothing more is read, and a
-  // regular file gets back what was read ahead.
+  // After the last answer, or after a refusal or failure: at a terminal, the rest of the line
+  // being typed is dropped, so that nothing typed there reaches the next program (the shell);
+  // from a pipe or a file nothing more is read, and a regular file gets back what was read
+  // ahead. A second call does nothing more.
   void end();
 
   // Whether the terminal's line is left unfinished by the dialogue (after a prompt, or Ctrl-D

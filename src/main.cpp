@@ -66,6 +66,7 @@ int main(int argc, char** argv) try {
   } catch (const std::bad_alloc&) {
     message = interclasare::out_of_memory();
   }
+  dialogue.end();  // whatever failed, the rest of a typed line is not left for the shell
   const int status = failed(&dialogue, message);
   dialogue.keep_window_open();
   return status;

@@ -58,6 +58,11 @@ std::vector<LineRow> line_rows() {
       // An end after the first name is the end: a terminal is not read again.
       {"a.txt\x04\x04", "", 1,
        "interclasare: intrarea standard: s-a terminat inainte de numele fisierului 2\n"},
+      // A refused name drops the rest of its line too: the shell does not run it.
+      {"\"\" b.txt c.txt; echo RAN\nnext\n", "next\n", 1,
+       "interclasare: numele fisierului 1: este gol\n"},
+      {"a.txt lipsa.txt c.txt; echo RAN\nnext\n", "next\n", 1,
+       "interclasare: lipsa.txt: nu exista un astfel de fisier sau director\n"},
       // Ctrl-D first is the end, whatever is typed after it.
       {"\x04"
        "a.txt b.txt c.txt\n",
