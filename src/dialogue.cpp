@@ -3,6 +3,7 @@
 #include "dialogue.hpp"
 
 #include <cerrno>
+#include <clocale>
 #include <string>
 #include <utility>
 
@@ -27,7 +28,10 @@ Answers::Answers(Screen& screen, int fd)
       terminal_(os::is_terminal(fd)),
       regular_(is_regular(fd)),
       typed_(os::console_unit),
-      source_(fd, 4, text::Rules::names(os::names_utf16_without_mark)) {}
+      source_(fd, 4, text::Rules::names(os::names_utf16_without_mark)) {
+  // A terminal's letters are in the locale's encoding.
+  if (terminal_ && !console_) (void)std::setlocale(LC_CTYPE, "");
+}
 
 grammar::Kind Answers::grammar() const {
   using grammar::Source;
@@ -55,7 +59,16 @@ os::Result<bool> Answers::next(char& c) {
   }
   c = buf_.at(pos_++);
   last_ = c;
-  if (terminal_) screen_.echoed(c);
+  if (terminal_ && !console_) {
+    screen_.echoed(c);
+    // The terminal keeps only so much of a line: one that long may have lost its end, and a
+    // letter whose bytes a name's grammar would misread is no name either.
+    line_bytes_ = c == '\n' ? 0 : line_bytes_ + 1;
+    if (line_bytes_ >= os::terminal_line_max) return {false, os::line_full};
+    if (!letters_.take(c)) return {false, os::ascii_in_letter};
+  } else if (terminal_) {
+    screen_.echoed(c);
+  }
   return {true, 0};
 }
 
@@ -104,6 +117,10 @@ grammar::Word Dialogue::edited_word(std::string_view prompt) {
     if (const std::string encoding = editor_.undecodable(); !encoding.empty()) {
       line_.clear();
       throw not_typed_text(encoding);
+    }
+    if (editor_.ascii_in_letter()) {
+      line_.clear();
+      throw system_error(standard_input_name, os::ascii_in_letter);
     }
     if (!read) return {};
   }

@@ -27,6 +27,10 @@ class Editor {
   // is not text in it: the editor cannot keep such a byte. Empty when it held none.
   [[nodiscard]] std::string undecodable() const;
 
+  // Whether a letter of the last line read held a byte that a name's grammar reads specially:
+  // in the locale's encoding (BIG5, GBK, Shift-JIS) the line is no names.
+  [[nodiscard]] bool ascii_in_letter() const;
+
   struct Library;  // what is used of the library, once loaded
 
  private:

@@ -8,6 +8,8 @@
 
 #include <langinfo.h>
 
+#include <algorithm>
+#include <array>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +29,7 @@
 #include "platform/files.hpp"
 #include "platform/process.hpp"
 #include "platform/traits.hpp"
+#include "text.hpp"
 
 namespace interclasare {
 
@@ -49,8 +52,11 @@ struct Editor::Library {
   decltype(&::rl_resize_terminal) resize = nullptr;
   // Typed bytes are decoded here, where one that is not text in the locale's encoding is seen
   // and told, rather than dropped by the library without a word.
-  int pending = -1;          // a byte read too far, which may begin the next character
+  std::string ahead;         // bytes read too far, to be taken first
   bool undecodable = false;  // the line being read held such a byte
+  // A letter of the line held a byte that a name's grammar reads (BIG5's second byte 0x5C).
+  text::LocaleLetters letters;
+  bool ascii_in_letter = false;
   // The terminal's settings were noted as the editor's for the line being read.
   bool noted = false;
 };
@@ -68,7 +74,11 @@ Editor::Library* active = nullptr;
 // prompt and the line drawn again after the program was continued, as the library's own
 // handlers would.
 int typed_byte(Editor::Library& lib) {
-  if (lib.pending >= 0) return std::exchange(lib.pending, -1);
+  if (!lib.ahead.empty()) {
+    const auto b = static_cast<unsigned char>(lib.ahead.front());
+    lib.ahead.erase(0, 1);
+    return b;
+  }
   if (!lib.noted) {  // the library has set the terminal up for this line by now
     os::editing(true);
     lib.noted = true;
@@ -84,24 +94,48 @@ int typed_byte(Editor::Library& lib) {
   return n.ok() && n.value == 1 ? static_cast<unsigned char>(b) : -1;
 }
 
+// What a terminal in bracketed-paste mode (which another program may have left on) puts around
+// pasted text: never part of a name. The text between them is taken as typed.
+constexpr std::array<std::string_view, 2> paste_marks = {"\x1b[200~", "\x1b[201~"};
+
+// The next byte typed, paste marks dropped: the bytes after an ESC are read only while they
+// may still make one, as the library itself reads them after an ESC, and given back if not.
+int key_byte(Editor::Library& lib) {
+  for (;;) {
+    const int b = typed_byte(lib);
+    if (b != 0x1b) return b;
+    std::string seen(1, '\x1b');
+    const auto could_be = [&] {
+      return std::any_of(paste_marks.begin(), paste_marks.end(), [&](std::string_view mark) {
+        return mark.size() > seen.size() && mark.starts_with(seen);
+      });
+    };
+    for (int n = 0; could_be() && (n = typed_byte(lib)) >= 0;) seen += static_cast<char>(n);
+    if (std::find(paste_marks.begin(), paste_marks.end(), seen) != paste_marks.end()) continue;
+    lib.ahead.insert(0, seen.substr(1));
+    return b;
+  }
+}
+
 // The next character typed, decoded by the locale, for the library: -1 at the end. A byte that
 // is not text there is marked, and comes as U+FFFD, so that the line it is in is refused.
 int typed_char(FILE* /*in*/) noexcept {
   Editor::Library& lib = *active;
   std::mbstate_t state{};
   for (bool first = true;; first = false) {
-    const int b = typed_byte(lib);
+    const int b = key_byte(lib);
     if (b < 0) {
       if (!first) lib.undecodable = true;  // a character cut short by the end
       return -1;
     }
     const char c = static_cast<char>(b);
+    if (!lib.letters.take(c)) lib.ascii_in_letter = true;
     wchar_t wc = 0;
     const std::size_t r = std::mbrtowc(&wc, &c, 1, &state);
     if (r == static_cast<std::size_t>(-2)) continue;
     if (r == static_cast<std::size_t>(-1)) {
       lib.undecodable = true;
-      if (!first) lib.pending = b;
+      if (!first) lib.ahead.insert(0, 1, c);
       return 0xfffd;
     }
     return static_cast<int>(wc);
@@ -342,6 +376,8 @@ bool Editor::start() try {
 
 bool Editor::read_line(const std::string& prompt, std::string& line) {
   library_->undecodable = false;
+  library_->ascii_in_letter = false;
+  library_->letters = {};
   library_->noted = false;
   const std::unique_ptr<char, decltype(&std::free)> got(library_->readline(prompt.c_str()),
                                                         &std::free);
@@ -351,6 +387,8 @@ bool Editor::read_line(const std::string& prompt, std::string& line) {
   if (!line.empty()) (void)library_->add_history(got.get());
   return true;
 }
+
+bool Editor::ascii_in_letter() const { return library_ != nullptr && library_->ascii_in_letter; }
 
 std::string Editor::undecodable() const {
   return library_ != nullptr && library_->undecodable ? nl_langinfo(CODESET) : "";

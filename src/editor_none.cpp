@@ -17,4 +17,7 @@ bool Editor::read_line(const std::string& /*prompt*/, std::string& /*line*/) { r
 // NOLINTNEXTLINE(readability-convert-member-functions-to-static)
 std::string Editor::undecodable() const { return {}; }
 
+// NOLINTNEXTLINE(readability-convert-member-functions-to-static)
+bool Editor::ascii_in_letter() const { return false; }
+
 }  // namespace interclasare

@@ -10,6 +10,23 @@
 
 namespace interclasare::text {
 
+bool LocaleLetters::take(char c) {
+  // What the grammars of a name read specially; a letter may hold other bytes of ASCII.
+  const auto special = [](char b) { return b == '\\' || b == '\'' || b == '"' || is_space(b); };
+  wchar_t wide = 0;
+  const std::size_t r = std::mbrtowc(&wide, &c, 1, &state_);
+  if (r == static_cast<std::size_t>(-2)) {
+    if (inside_ && special(c)) ascii_ = true;
+    inside_ = true;
+    return true;
+  }
+  const bool held = inside_ && (ascii_ || special(c));
+  if (r == static_cast<std::size_t>(-1)) state_ = {};  // no letter: the bytes go as they are
+  inside_ = false;
+  ascii_ = false;
+  return r == static_cast<std::size_t>(-1) || !held;
+}
+
 namespace {
 
 // The byte order marks: UTF-8, UTF-16 little-endian, UTF-16 big-endian.

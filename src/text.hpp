@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cwchar>
 #include <memory>
 #include <string_view>
 
@@ -37,6 +38,20 @@ unsigned char raw_byte(const char* p);
 
 // Whether `text` holds a marked byte.
 bool holds_raw(std::string_view text);
+
+// Letters of the locale's encoding (the C library's LC_CTYPE), fed a byte at a time, as a
+// terminal hands them over: some encodings (BIG5, GBK, Shift-JIS) hold a byte of ASCII inside a
+// letter, which a grammar of bytes would take for a backslash, a quote or a blank.
+class LocaleLetters {
+ public:
+  // False at the byte that ends a letter holding such a byte.
+  bool take(char c);
+
+ private:
+  std::mbstate_t state_{};
+  bool inside_ = false;  // bytes of a letter have come, and more are wanted
+  bool ascii_ = false;   // one of them a byte that a name's grammar reads
+};
 
 // The rules a text is read by, which differ by what it is and where it comes from.
 struct Rules {

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <system_error>
 
@@ -24,6 +25,14 @@ std::string reason(int code) {
       return "fisierul este deschis in alt program, care nu il imparte; inchideti-l acolo";
     case os::no_console:
       return "nu exista o consola, programul ruleaza fara fereastra";
+    case os::line_full:
+      return "randul tastat are " + std::to_string(os::terminal_line_max) +
+             " de octeti, cat pastreaza terminalul, si restul lui s-a pierdut; dati numele "
+             "pe randuri separate";
+    case os::ascii_in_letter:
+      return "randul tastat are o litera care, in codarea localei, contine octetul unui "
+             "caracter ca \\ sau ', pe care numele nu il pot deosebi; folositi o localizare "
+             "UTF-8";
     default:
       break;
   }

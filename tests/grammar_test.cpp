@@ -248,7 +248,7 @@ TEST(Grammar, CompletionReadsBackAsExactlyTheNameOrOffersNone) {
       name += random() % 3 == 0 ? static_cast<char>(1 + random() % 255)
                                 : alphabet.at(random() % alphabet.size());
     }
-    if (random() % 8 == 0) name = "~/" + name;
+    if (random() % 8 == 0) name.insert(0, "~/");
     // What was typed of it: nothing, an open quote, a start escaped, a start in a quote.
     const std::string part = name.substr(0, random() % (name.size() + 1));
     const std::vector<std::string> states = {
@@ -262,7 +262,7 @@ TEST(Grammar, CompletionReadsBackAsExactlyTheNameOrOffersNone) {
     // A home typed unquoted, and names in it.
     const bool home = name.starts_with("~/") && random() % 2 == 0;
     for (std::string typed : states) {
-      if (home) typed = "~/" + typed;
+      if (home) typed.insert(0, "~/");
       const std::string line = "a.txt " + typed;
       const std::size_t start = interclasare::grammar::word_start(line);
       if (typed.find('\n') != std::string::npos) continue;  // the line itself ends there

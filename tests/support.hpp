@@ -2,6 +2,7 @@
 // the fuzzers.
 #pragma once
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -88,6 +89,15 @@ inline std::string utf16(const std::string& text, bool big_endian) {
     }
   }
   return out;
+}
+
+// Sets the variable `name` of this process's environment, or removes it when `value` is null.
+inline void set_env(const char* name, const char* value) {
+#ifdef _WIN32
+  (void)_putenv_s(name, value != nullptr ? value : "");
+#else
+  (void)(value != nullptr ? setenv(name, value, 1) : unsetenv(name));
+#endif
 }
 
 inline std::string utf16le(const std::string& text) { return utf16(text, false); }

@@ -7,6 +7,8 @@
 #include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <optional>
+#include <random>
 #include <thread>
 
 #include "program.hpp"
@@ -58,6 +60,12 @@ std::vector<LineRow> line_rows() {
       // An end after the first name is the end: a terminal is not read again.
       {"a.txt\x04\x04", "", 1,
        "interclasare: intrarea standard: s-a terminat inainte de numele fisierului 2\n"},
+      // The terminal keeps 4095 bytes of a line: one that long may have lost its end, and is
+      // refused rather than taken as some shorter name.
+      {std::string(4100, 'x') + " b.txt c.txt\nnext\n", "next\n", 1,
+       "interclasare: intrarea standard: randul tastat are 4095 de octeti, cat pastreaza "
+       "terminalul, si restul lui s-a pierdut; dati numele pe randuri separate\n"},
+      {"a.txt b.txt c.txt" + std::string(4094 - 17, ' ') + "\nnext\n", "next\n"},
       // A refused name drops the rest of its line too: the shell does not run it.
       {"\"\" b.txt c.txt; echo RAN\nnext\n", "next\n", 1,
        "interclasare: numele fisierului 1: este gol\n"},
@@ -233,6 +241,20 @@ struct EditRow {
   bool errors_on_screen = false;     // standard error on the terminal too, not in `err`
 };
 
+// A BIG5 locale made where the run can use it, and what the program says of its letters.
+const std::string big5 =
+    "mkdir loc && localedef -i zh_TW -f BIG5 loc/zh_TW.BIG5 >/dev/null 2>&1; LOCPATH=$PWD/loc exec "
+    "{}";
+const std::string big5_refused =
+    "interclasare: intrarea standard: randul tastat are o litera care, in codarea localei, "
+    "contine octetul unui caracter ca \\ sau ', pe care numele nu il pot deosebi; folositi o "
+    "localizare UTF-8\n";
+
+// Whether a row's locale can be made here: BIG5 needs the locales' sources.
+bool can_make(const std::string& lang) {
+  return lang != "zh_TW.BIG5" || fs::exists("/usr/share/i18n/charmaps/BIG5.gz");
+}
+
 std::vector<EditRow> edit_rows() {
   const std::string left = "\x1b[D";
   const std::string up = "\x1b[A";
@@ -293,6 +315,14 @@ std::vector<EditRow> edit_rows() {
        .err = "interclasare: intrarea standard: randul tastat are octeti care nu sunt text UTF-8, "
               "pe care editorul nu ii poate pastra\n",
        .lang = "C"},
+      // In BIG5 the second byte of 功 is 0x5C, a backslash to a grammar of bytes: the line is
+      // refused, never made some other name.
+      {.what = "a BIG5 letter ending in the byte of a backslash",
+       .steps = {{prompts[0], "\xa5\x5c.txt b.txt c.txt\r"}},
+       .status = 1,
+       .err = big5_refused,
+       .lang = "zh_TW.BIG5",
+       .around = big5},
       {.what = "a Latin-1 letter typed in a UTF-8 locale",
        .steps = {{prompts[0], "n.txt b.txt x\xe9y.txt\r"}},
        .status = 1,
@@ -322,6 +352,10 @@ std::vector<EditRow> edit_rows() {
                  {prompts[2], "c.txt\r"}},
        .out = "1\n2\n3\n",
        .lang = "C"},
+      // Bracketed paste left on by another program: the marks around a paste are no text.
+      {.what = "a pasted line, between the marks of bracketed paste",
+       .steps = {{prompts[0], "\x1b[200~n.txt b.txt c.txt\x1b[201~\r"}},
+       .out = "2\n5\n"},
       {.what = "names edited with Left and Backspace",
        .steps = {{prompts[0], "n.xt" + left + left + "t\r"},
                  {prompts[1], "b.txx\x7ft\r"},
@@ -432,6 +466,7 @@ TEST_P(TerminalEditing, AnswersAreEditedAndTabCompletesFileNames) {
   GTEST_SKIP() << "built without the line editor";
 #endif
   const EditRow& row = GetParam();
+  if (!can_make(row.lang)) GTEST_SKIP() << "no " << row.lang << " here (Debian: locales)";
   const test::TempDir dir;
   test::write_file(dir / "număr.txt", "1\n3\n");
   test::write_file(dir / "n.txt", "5\n");
@@ -490,6 +525,7 @@ class TerminalPlain : public testing::TestWithParam<EditRow> {};
 
 TEST_P(TerminalPlain, NamesAreAShellsWordsWithOrWithoutTheEditor) {
   const EditRow& row = GetParam();
+  if (!can_make(row.lang)) GTEST_SKIP() << "no " << row.lang << " here (Debian: locales)";
   const test::TempDir dir;
   test::write_file(dir / "b.txt", "2\n");
   test::write_file(dir / "fisier cu spatiu.txt", "3\n");
@@ -503,32 +539,39 @@ TEST_P(TerminalPlain, NamesAreAShellsWordsWithOrWithoutTheEditor) {
 
 INSTANTIATE_TEST_SUITE_P(
     Program, TerminalPlain,
-    testing::Values(EditRow{.what = "standard output redirected",
-                            .steps = {{"", "'fisier cu spatiu.txt' b.txt \"c\".txt\n"}},
-                            .out = "2\n3\n",
-                            .around = "exec {} > log.txt"},
-                    EditRow{.what = "standard output on the terminal",
-                            .steps = {{"", "fisier\\ cu\\ spatiu.txt b.txt 'c'.txt\n"}},
-                            .out = "2\n3\n"},
-                    EditRow{.what = "a NUL typed in a name",
-                            .steps = {{"", std::string("fisier\0x.txt b.txt c.txt\n", 25)}},
-                            .status = 1,
-                            .err = "interclasare: numele fisierului 1: contine un octet nul\n",
-                            .around = "exec {} > log.txt"},
-                    // `~` is the home folder, where completion looks; quoted, a character.
-                    EditRow{.what = "a tilde is the home folder",
-                            .steps = {{"", "~ b.txt c.txt\n"}},
-                            .status = 1,
-                            .err = "interclasare: " + home() + ": este un director\n"},
-                    EditRow{.what = "a tilde is HOME, when it is set",
-                            .steps = {{"", "~/x.txt b.txt c.txt\n"}},
-                            .out = "2\n9\n",
-                            .around = "mkdir h && echo 9 > h/x.txt && HOME=$PWD/h exec {}"},
-                    EditRow{
-                        .what = "a tilde quoted is a character",
-                        .steps = {{"", "'~'/x b.txt c.txt\n"}},
-                        .status = 1,
-                        .err = "interclasare: ~/x: nu exista un astfel de fisier sau director\n"}),
+    testing::Values(
+        EditRow{.what = "standard output redirected",
+                .steps = {{"", "'fisier cu spatiu.txt' b.txt \"c\".txt\n"}},
+                .out = "2\n3\n",
+                .around = "exec {} > log.txt"},
+        EditRow{.what = "standard output on the terminal",
+                .steps = {{"", "fisier\\ cu\\ spatiu.txt b.txt 'c'.txt\n"}},
+                .out = "2\n3\n"},
+        EditRow{.what = "a NUL typed in a name",
+                .steps = {{"", std::string("fisier\0x.txt b.txt c.txt\n", 25)}},
+                .status = 1,
+                .err = "interclasare: numele fisierului 1: contine un octet nul\n",
+                .around = "exec {} > log.txt"},
+        // `~` is the home folder, where completion looks; quoted, a character.
+        EditRow{.what = "a tilde is the home folder",
+                .steps = {{"", "~ b.txt c.txt\n"}},
+                .status = 1,
+                .err = "interclasare: " + home() + ": este un director\n"},
+        EditRow{.what = "a BIG5 letter ending in the byte of a backslash",
+                .steps = {{"", "\xa5\x5c.txt b.txt c.txt\n"}},
+                .status = 1,
+                .err = big5_refused,
+                .lang = "zh_TW.BIG5",
+                .around = "mkdir loc && localedef -i zh_TW -f BIG5 loc/zh_TW.BIG5 >/dev/null 2>&1; "
+                          "LOCPATH=$PWD/loc exec {} > log.txt"},
+        EditRow{.what = "a tilde is HOME, when it is set",
+                .steps = {{"", "~/x.txt b.txt c.txt\n"}},
+                .out = "2\n9\n",
+                .around = "mkdir h && echo 9 > h/x.txt && HOME=$PWD/h exec {}"},
+        EditRow{.what = "a tilde quoted is a character",
+                .steps = {{"", "'~'/x b.txt c.txt\n"}},
+                .status = 1,
+                .err = "interclasare: ~/x: nu exista un astfel de fisier sau director\n"}),
     [](const testing::TestParamInfo<EditRow>& info) {
       return row_name(info.index, info.param.what);
     });
@@ -627,6 +670,136 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<JobRow>& info) {
       return row_name(info.index, info.param.what);
     });
+
+// A shell is the oracle of what is typed at a terminal: the same keys, typed into bash as the
+// arguments of printf and into the program as its answers, make the words bash prints, and the
+// program opens exactly the files they name. The keys are drawn from a seed: letters (a
+// Romanian one too), blanks, both quotes, backslashes, Backspace, Left and Right, never moving
+// out of what was typed (bash's line holds the command before it), and last, Tab among files
+// with such names. Not drawn: `$`, `*`, `?`,
+// `[`, `!` and a leading `~`, which bash expands and the program does not (it is no shell).
+// Deliberate differences, skipped: a quote left open or a backslash at the line's end (bash
+// asks for another line; the program ends the name there), names that make no run of three
+// files (an empty one, a name that is a path, one name twice), which other rows cover.
+// The names of the files Tab completes from, beside bash and beside the program: blanks, quotes,
+// a backslash and a Romanian letter.
+const std::vector<std::string> oracle_names = {"a.txt",    "ab.txt",       "a b.txt",  "b'x.txt",
+                                               "b\"y.txt", "\xc8\x99.txt", "a\\c.txt", "x y"};
+
+std::string oracle_keys(std::mt19937& random) {
+  const auto kind = random() % 3;  // keys alone, a name's start alone, or both
+  const std::vector<std::string> pieces = {"a",    "b",      "\xc8\x99", " ",    "  ",
+                                           "'",    "\"",     "\\",       ".txt", "x",
+                                           "\x7f", "\x1b[D", "\x1b[C",   "\t"};
+  std::string keys;
+  std::size_t length = 0;  // the characters typed so far, and where the cursor is among them
+  std::size_t cursor = 0;
+  for (auto n = kind == 1 ? 0 : 3 + random() % 14; n > 0; --n) {
+    const std::string& piece = pieces.at(random() % pieces.size());
+    if (piece == "\x7f" || piece == "\x1b[D") {
+      if (cursor == 0) continue;
+      --cursor;
+      if (piece == "\x7f") --length;
+    } else if (piece == "\x1b[C") {
+      if (cursor == length) continue;
+      ++cursor;
+    } else if (piece == "\t") {
+      if (cursor != length) continue;  // what completion adds is not counted: none after it
+      return keys + piece;
+    } else {
+      const std::size_t chars = piece == "\xc8\x99" ? 1 : piece.size();
+      length += chars;
+      cursor += chars;
+    }
+    keys += piece;
+  }
+  if (kind == 0 || cursor != length) return keys;
+  // The start of a file's name, written bare, in single or in double quotes, and Tab.
+  const std::string& name = oracle_names.at(random() % oracle_names.size());
+  const std::string start = name.substr(0, 1 + random() % (name.size() - 1));
+  std::string written;
+  const auto style = random() % 3;
+  if (style == 1 && start.find('\'') == std::string::npos) {
+    written = "'" + start;
+  } else {
+    written = style == 2 ? "\"" : "";
+    for (const char c : start) {
+      if (c == '\\' || c == '"' || (style != 2 && (c == ' ' || c == '\''))) written += '\\';
+      written += c;
+    }
+  }
+  return keys + (keys.empty() ? "" : " ") + written + "\t";
+}
+
+void oracle_files(const fs::path& dir) {
+  for (const std::string& name : oracle_names) test::write_file(dir / name, "1\n");
+}
+
+// The words bash prints for `keys` typed after `printf '[%s]\n' X `, or none when it asked for
+// more (or printed nothing it could be told by).
+std::optional<std::vector<std::string>> bash_words(const std::string& keys) {
+  const test::TempDir dir;
+  oracle_files(dir.path());
+  const TerminalRun r = run_at_terminal(
+      dir.path(), {{"$ ", "printf '[%s]\\n' X " + keys + "\r"}, {"$ ", "\x03"}, {"$ ", "exit\r"}},
+      "C.UTF-8", "exec 2>&1; PS1='$ ' PS2='$ ' exec bash --norc --noprofile -i # {}", "xterm", true,
+      true);  // each key once bash's own editor has the terminal, not its line discipline
+  std::size_t at = r.screen.find("[X]\r\n");
+  if (at == std::string::npos) return std::nullopt;
+  at += 5;
+  std::vector<std::string> words;
+  for (std::size_t end = 0; at < r.screen.size() && r.screen[at] == '['; at = end + 3) {
+    end = r.screen.find("]\r\n", at);
+    if (end == std::string::npos) return std::nullopt;
+    words.push_back(r.screen.substr(at + 1, end - at - 1));
+  }
+  return words;
+}
+
+TEST(TerminalOracle, TheProgramOpensTheFilesBashNames) {
+#ifndef INTERCLASARE_LINE_EDITOR
+  GTEST_SKIP() << "built without the line editor";
+#endif
+  if (std::system("command -v bash >/dev/null") != 0) GTEST_SKIP() << "no bash";
+  const char* more = std::getenv("INTERCLASARE_ORACLE_CASES");  // CI's fuzz stage asks more
+  const long cases = more != nullptr ? std::strtol(more, nullptr, 10) : 10;
+  int compared = 0;
+  for (long seed = 0; seed < cases; ++seed) {
+    std::mt19937 random(static_cast<std::uint32_t>(seed));
+    const std::string keys = oracle_keys(random);
+    SCOPED_TRACE(testing::PrintToString(keys));
+    const std::optional<std::vector<std::string>> words = bash_words(keys);
+    if (!words || words->empty()) continue;  // bash asks for more, or no name is typed
+    std::vector<std::string> names = *words;
+    names.resize(std::max<std::size_t>(names.size(), 3));
+    std::vector<Step> steps = {{prompts[0], keys + "\r"}};
+    if (words->size() < 2) {
+      names[1] = "b.txt";
+      steps.push_back({prompts[1], "b.txt\r"});
+    }
+    if (words->size() < 3) {
+      names[2] = "c.txt";
+      steps.push_back({prompts[2], "c.txt\r"});
+    }
+    const auto plain = [](const std::string& name) {
+      return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+    };
+    if (!plain(names[0]) || !plain(names[1]) || !plain(names[2]) || names[0] == names[1] ||
+        names[2] == names[0] || names[2] == names[1]) {
+      continue;
+    }
+    const test::TempDir dir;
+    oracle_files(dir.path());
+    test::write_file(dir / names[0], "1\n");
+    test::write_file(dir / names[1], "2\n");
+    const TerminalRun r = run_at_terminal(dir.path(), steps, "C.UTF-8", "exec {}", "xterm", false);
+    EXPECT_EQ(r.status, 0) << testing::PrintToString(keys) << " " << r.err;
+    EXPECT_EQ(test::read_file(dir / names[2]), "1\n2\n")
+        << testing::PrintToString(keys) << " bash: " << testing::PrintToString(*words);
+    ++compared;
+  }
+  EXPECT_GT(compared, 0) << "no case compared";
+}
 
 struct EndedRow {
   std::string what;

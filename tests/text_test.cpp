@@ -2,6 +2,8 @@
 // UTF-8 out.
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdlib>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -166,6 +168,46 @@ TEST(RawBytes, AreMarkedOutsideUtf8AndReadBackWhole) {
   }
   // The highest byte of any UTF-8 is F4: nothing of valid text is taken for a mark.
   EXPECT_FALSE(text::holds_raw("\xf4\x8f\xbf\xbf \xc8\x9b x"));
+}
+
+}  // namespace text_test
+
+namespace text_test {
+
+// The letters of a terminal's locale: in BIG5 a letter may end in 0x5C, a backslash to a
+// grammar of bytes, or in other ASCII (0x40 `@`) that no grammar reads; in UTF-8 no letter
+// holds ASCII, and bytes that make no letter go as they are.
+TEST(LocaleLetters, ALetterHoldingAByteAGrammarReadsIsTold) {
+  struct Case {
+    std::string locale;
+    std::string bytes;
+    std::string taken;  // '1' where take() is true, '0' where false
+  };
+  const test::TempDir dir;
+  const std::string made = (dir / "zh_TW.BIG5").string();
+  if (std::system(("localedef -i zh_TW -f BIG5 '" + made + "' >/dev/null 2>&1").c_str()) != 0) {
+    GTEST_SKIP() << "no BIG5 locale can be made here (Debian: locales)";
+  }
+  test::set_env("LOCPATH", dir.path().string().c_str());
+  const std::vector<Case> cases = {
+      {"zh_TW.BIG5", "\xa5\x5c", "10"},  // 功: its second byte a backslash
+      {"zh_TW.BIG5",
+       "\xa5\x5c"
+       "a",
+       "101"},                                         // and the next letter is one again
+      {"zh_TW.BIG5", "\xa4\x40 a\\b'\"", "11111111"},  // 一 ends in `@`; ASCII as itself
+      {"C.UTF-8", "\xc8\x99\\", "111"},                // ș, then a backslash
+      {"C.UTF-8", "\xc8\x5c", "11"},                   // no letter: the bytes as they are
+  };
+  for (const auto& [locale, bytes, taken] : cases) {
+    ASSERT_NE(std::setlocale(LC_CTYPE, locale.c_str()), nullptr) << locale;
+    text::LocaleLetters letters;
+    std::string got;
+    for (const char c : bytes) got += letters.take(c) ? '1' : '0';
+    EXPECT_EQ(got, taken) << locale << ": " << testing::PrintToString(bytes);
+  }
+  (void)std::setlocale(LC_CTYPE, "C");
+  test::set_env("LOCPATH", nullptr);
 }
 
 }  // namespace text_test

@@ -181,6 +181,11 @@ check "status" 0 "$status"
 check "output" $'1\r\n2\r\n3\r\n.' "$(content "$work/d/ieşire-ă.txt")"
 check "nothing else made" "a b.txt b.txt ieşire-ă.txt numar.txt număr.txt" "$(files)"
 
+# A refused name drops the rest of its line too: cmd runs nothing of it.
+at_cmd "a refused name's line goes no further" C.UTF-8 "\"$windows_exe\"" '"" b.txt c.txt & echo RAN'
+check "status" 1 "$status"
+check "the rest of the line not run" "" "$(echo "$shown" | grep -x RAN || true)"
+
 # Bytes that are not text in the console's code page (UTF-8 here) make no name.
 printf 'număr.txt b.txt c\xff.txt\n' >"$work/bad"
 at_cmd "names not UTF-8 at a UTF-8 console" C.UTF-8 "chcp 65001" \

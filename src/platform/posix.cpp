@@ -52,7 +52,9 @@ std::array<int, 2> wake = {-1, -1};
 
 void wake_up() {
   const char b = 0;
-  if (wake[1] >= 0) (void)!::write(wake[1], &b, 1);  // full: a wake is pending anyway
+  if (wake[1] < 0) return;
+  const ssize_t written = ::write(wake[1], &b, 1);
+  (void)written;  // none when full: a wake is pending anyway
 }
 
 // Whether the terminal's settings are ours to change: the program's job is its foreground, or

@@ -52,6 +52,10 @@ constexpr bool names_utf16_without_mark = windows;
 // Windows takes some file names for devices wherever they are: nul.txt, sub\com1.log.
 constexpr bool names_devices = windows;
 
+// The bytes of a line that a POSIX terminal keeps in canonical mode before its line end
+// (Linux's): a line that long may have lost the rest of what was typed.
+constexpr std::size_t terminal_line_max = 4095;
+
 // Text mode on Windows ends a file at Ctrl-Z.
 constexpr bool ctrl_z_ends_text = windows;
 
