@@ -128,13 +128,14 @@ struct TerminalRun {
   std::string err;
   std::string screen;
   bool settings_kept = false;  // the terminal's settings afterwards are those before
+  bool steps_shown = true;     // each step's screen was shown, and the editor had the terminal
 };
 
 // `around` is the shell command that runs the program, which stands for "{}" in it.
 // `edited`: the line editor is expected to take the terminal before each step.
 TerminalRun run_at_terminal(const fs::path& dir, const std::vector<Step>& steps,
                             const std::string& lang, std::string around, const std::string& term,
-                            bool errors_on_screen, bool edited = true) {
+                            bool errors_on_screen, bool edited = true, bool expect_steps = true) {
   TerminalRun r;
   const Terminal tty;
   if (tty.slave < 0) return r;
@@ -197,10 +198,12 @@ TerminalRun run_at_terminal(const fs::path& dir, const std::vector<Step>& steps,
     if (step.screen.empty()) {
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
     } else {
-      EXPECT_TRUE(show(step.screen, 20'000)) << "never shown: " << step.screen;
+      r.steps_shown = show(step.screen, 20'000) && r.steps_shown;
+      EXPECT_TRUE(r.steps_shown || !expect_steps) << "never shown: " << step.screen;
     }
     if (edited) {
-      EXPECT_TRUE(editing()) << "the terminal was never set up for editing";
+      r.steps_shown = editing() && r.steps_shown;
+      EXPECT_TRUE(r.steps_shown || !expect_steps) << "the terminal was never set up for editing";
     }
     if (step.signal != 0) {
       EXPECT_EQ(kill(child, step.signal), 0);
@@ -740,10 +743,16 @@ void oracle_files(const fs::path& dir) {
 std::optional<std::vector<std::string>> bash_words(const std::string& keys) {
   const test::TempDir dir;
   oracle_files(dir.path());
-  const TerminalRun r = run_at_terminal(
-      dir.path(), {{"$ ", "printf '[%s]\\n' X " + keys + "\r"}, {"$ ", "\x03"}, {"$ ", "exit\r"}},
-      "C.UTF-8", "exec 2>&1; PS1='$ ' PS2='$ ' exec bash --norc --noprofile -i # {}", "xterm", true,
-      true);  // each key once bash's own editor has the terminal, not its line discipline
+  // Each key once bash's own editor has the terminal, not its line discipline. A bash that did
+  // not get through its steps (seen now and then on a loaded machine) is started again.
+  TerminalRun r;
+  for (int tries = 0; tries < 3 && (tries == 0 || !r.steps_shown); ++tries) {
+    r = run_at_terminal(
+        dir.path(), {{"$ ", "printf '[%s]\\n' X " + keys + "\r"}, {"$ ", "\x03"}, {"$ ", "exit\r"}},
+        "C.UTF-8", "exec 2>&1; PS1='$ ' PS2='$ ' exec bash --norc --noprofile -i # {}", "xterm",
+        true, true, false);
+  }
+  EXPECT_TRUE(r.steps_shown) << "bash never got through: " << testing::PrintToString(r.screen);
   std::size_t at = r.screen.find("[X]\r\n");
   if (at == std::string::npos) return std::nullopt;
   at += 5;
