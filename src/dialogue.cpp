@@ -2,6 +2,7 @@
 // read ahead but from a regular file, which gets back what was not used.
 #include "dialogue.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <string>
@@ -58,6 +59,22 @@ os::Result<bool> Answers::next(char& c) {
     size_ = n.value;
   }
   c = buf_.at(pos_++);
+  // A terminal's paste marks are read whole, and dropped; other bytes after an ESC come next.
+  if (terminal_ && !console_ && c == '\x1b' && pos_ == size_) {
+    std::string seen(1, c);
+    for (std::size_t mark = 0; text::may_be_paste_mark(seen);) {
+      const os::Result<std::size_t> n = source_.read(buf_.data(), 1, mark);
+      if (!n.ok() || n.value == 0) break;
+      seen += buf_.front();
+    }
+    if (text::is_paste_mark(seen)) {
+      pos_ = size_ = 0;
+      return next(c);
+    }
+    std::copy(seen.begin() + 1, seen.end(), buf_.begin());
+    pos_ = 0;
+    size_ = seen.size() - 1;
+  }
   last_ = c;
   if (terminal_ && !console_) {
     screen_.echoed(c);

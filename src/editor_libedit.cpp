@@ -8,8 +8,6 @@
 
 #include <langinfo.h>
 
-#include <algorithm>
-#include <array>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -94,10 +92,6 @@ int typed_byte(Editor::Library& lib) {
   return n.ok() && n.value == 1 ? static_cast<unsigned char>(b) : -1;
 }
 
-// What a terminal in bracketed-paste mode (which another program may have left on) puts around
-// pasted text: never part of a name. The text between them is taken as typed.
-constexpr std::array<std::string_view, 2> paste_marks = {"\x1b[200~", "\x1b[201~"};
-
 // The next byte typed, paste marks dropped: the bytes after an ESC are read only while they
 // may still make one, as the library itself reads them after an ESC, and given back if not.
 int key_byte(Editor::Library& lib) {
@@ -105,13 +99,10 @@ int key_byte(Editor::Library& lib) {
     const int b = typed_byte(lib);
     if (b != 0x1b) return b;
     std::string seen(1, '\x1b');
-    const auto could_be = [&] {
-      return std::any_of(paste_marks.begin(), paste_marks.end(), [&](std::string_view mark) {
-        return mark.size() > seen.size() && mark.starts_with(seen);
-      });
-    };
-    for (int n = 0; could_be() && (n = typed_byte(lib)) >= 0;) seen += static_cast<char>(n);
-    if (std::find(paste_marks.begin(), paste_marks.end(), seen) != paste_marks.end()) continue;
+    for (int n = 0; text::may_be_paste_mark(seen) && (n = typed_byte(lib)) >= 0;) {
+      seen += static_cast<char>(n);
+    }
+    if (text::is_paste_mark(seen)) continue;
     lib.ahead.insert(0, seen.substr(1));
     return b;
   }

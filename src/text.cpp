@@ -10,6 +10,20 @@
 
 namespace interclasare::text {
 
+namespace {
+constexpr std::array<std::string_view, 2> paste_marks = {"\x1b[200~", "\x1b[201~"};
+}  // namespace
+
+bool is_paste_mark(std::string_view bytes) {
+  return std::find(paste_marks.begin(), paste_marks.end(), bytes) != paste_marks.end();
+}
+
+bool may_be_paste_mark(std::string_view bytes) {
+  return std::any_of(paste_marks.begin(), paste_marks.end(), [&](std::string_view mark) {
+    return mark.size() > bytes.size() && mark.starts_with(bytes);
+  });
+}
+
 bool LocaleLetters::take(char c) {
   // What the grammars of a name read specially; a letter may hold other bytes of ASCII.
   const auto special = [](char b) { return b == '\\' || b == '\'' || b == '"' || is_space(b); };

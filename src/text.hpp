@@ -53,6 +53,12 @@ class LocaleLetters {
   bool ascii_ = false;   // one of them a byte that a name's grammar reads
 };
 
+// What a terminal in bracketed-paste mode (which another program may have left on) puts around
+// pasted text: never part of a name, the text between them taken as typed. Whether `bytes`,
+// which begin with ESC, are such a mark, or may still become one.
+bool is_paste_mark(std::string_view bytes);
+bool may_be_paste_mark(std::string_view bytes);
+
 // The rules a text is read by, which differ by what it is and where it comes from.
 struct Rules {
   // A Ctrl-Z character (U+001A) ends a number file where only blanks and line ends follow it,
