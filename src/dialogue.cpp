@@ -90,6 +90,8 @@ os::Result<bool> Answers::next(char& c) {
 }
 
 void Answers::give_back() {
+  // Not told if it fails: on a regular file whose offset was just read, a seek back by what was
+  // read from it fails only for a negative offset, which it cannot reach; and the names are in.
   if (pos_ < size_ && os::offset(fd_).ok()) (void)os::seek_back(fd_, size_ - pos_);
   pos_ = size_;
 }

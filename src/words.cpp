@@ -224,6 +224,10 @@ Error ends_in_separator(const std::string& output, const std::string& separator)
                ", iar un astfel de director nu exista");
 }
 
+std::string last_line_cut(const std::string& output) {
+  return "ultimul rand din " + output + " a ramas taiat si nu a putut fi scos";
+}
+
 std::string incomplete(const std::string& output, std::uint64_t numbers) {
   return output + " este incomplet, are doar " + words::numbers(numbers);
 }

@@ -83,6 +83,9 @@ Error folder_missing(const std::string& output, const std::string& folder);
 Error ends_in_separator(const std::string& output, const std::string& separator);
 std::string incomplete(const std::string& output, std::uint64_t numbers);
 
+// After a write cut short, when the part of a line written could not be taken back.
+std::string last_line_cut(const std::string& output);
+
 // One file under two names.
 Error read_twice(const std::string& name, const std::string& first);
 Error is_an_input(const std::string& output, const std::string& input);

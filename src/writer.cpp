@@ -61,11 +61,13 @@ void Writer::finish(const char* line, const char* end, os::Result<std::size_t> n
   if (p == end) return;
   const os::Code code = n.ok() ? EIO : n.error;  // a write that takes nothing gives no error
   const auto written = static_cast<std::uint64_t>(p - line);
-  if (const os::Result<std::uint64_t> at = os::offset(file_.get());
-      at.ok() && at.value >= written) {
-    (void)os::cut(file_.get(), at.value - written);
-  }
-  throw WriteError(system_error(name_, code).what());
+  const os::Result<std::uint64_t> at = os::offset(file_.get());
+  // What cannot be taken back is told: the output then ends in part of a line.
+  const bool cut_back = written == 0 || (at.ok() && at.value >= written &&
+                                         os::cut(file_.get(), at.value - written) == 0);
+  std::string message = system_error(name_, code).what();
+  if (!cut_back) message += "; " + last_line_cut(name_);
+  throw WriteError(message);
 }
 
 os::Code Writer::close() { return file_.close(); }

@@ -159,6 +159,15 @@ std::vector<Case> failure_rows() {
        .err = "interclasare: c.txt: eroare de intrare/iesire\n",
        .out = "1\n2\n",
        .before = fail("write /c.txt 3 0;write /c.txt 4 5")},
+      // The part of a line written cannot be taken back: the message says the last line is cut.
+      {.what = "a write taken in part, its retry failing, and the cut back failing too",
+       .files = abc,
+       .input = "a.txt b.txt c.txt\n",
+       .status = 1,
+       .err = "interclasare: c.txt: eroare de intrare/iesire; ultimul rand din c.txt a ramas "
+              "taiat si nu a putut fi scos\n",
+       .out = "1\n2\n4",
+       .before = fail("write /c.txt 3 0;write /c.txt 4 5;ftruncate /c.txt 2 5")},
       {.what = "a read error in the middle of an input",
        .files = abc,
        .input = "a.txt b.txt c.txt\n",
