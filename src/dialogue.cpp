@@ -46,8 +46,9 @@ os::Result<bool> Answers::next(char& c) {
   if (ended_) return {false, 0};  // a terminal would wait again after its end
   while (pos_ == size_) {
     std::size_t mark = 0;
-    // A regular file can be read ahead and given back; anything else, a byte at a time.
-    const std::size_t ask = regular_ && !source_.utf16() ? buf_.size() : 1;
+    // A regular file of UTF-8 can be read ahead and given back; anything else, and the first
+    // bytes, which may begin a mark, a byte at a time.
+    const std::size_t ask = regular_ && source_.utf8() ? buf_.size() : 1;
     const os::Result<std::size_t> n =
         console_ ? typed_.next(buf_.data()) : source_.read(buf_.data(), ask, mark);
     if (!n.ok()) return {false, n.error};

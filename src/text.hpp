@@ -89,12 +89,17 @@ class Source {
   // `raw` is the most bytes asked of one read of UTF-16, and of the first reads.
   Source(int fd, std::size_t raw, Rules rules);
 
-  // Reads at most `size` bytes of UTF-8 into `to`, which has room for max(size, utf8_room(raw))
-  // bytes: how many, 0 at the end. `mark` is set to the size of a UTF-8 byte order mark that
-  // begins them.
+  // Reads UTF-8 into `to`, which has room for max(size, utf8_room(raw)) bytes: how many, 0 at
+  // the end. At most `size` bytes of text known to be UTF-8; the first read gives the first
+  // bytes, up to `raw` of them whatever `size` is, and a read of UTF-16 whole characters, up to
+  // utf8_room(raw) bytes. `mark` is set to the size of a UTF-8 byte order mark that begins them.
   os::Result<std::size_t> read(char* to, std::size_t size, std::size_t& mark);
 
-  [[nodiscard]] bool utf16() const { return encoding_ != Encoding::utf8; }
+  // What the first read found: UTF-8 (bytes as they are), or UTF-16; neither before it.
+  [[nodiscard]] bool utf8() const { return encoding_ == Encoding::utf8; }
+  [[nodiscard]] bool utf16() const {
+    return encoding_ == Encoding::utf16le || encoding_ == Encoding::utf16be;
+  }
 
  private:
   enum class Encoding { unknown, utf8, utf16le, utf16be };

@@ -2,6 +2,7 @@
 // UTF-8 out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <ostream>
@@ -150,6 +151,47 @@ TEST_P(Decoding, GivesTheTextTheRulesMake) {
   }
   EXPECT_EQ(got, r.text);
   EXPECT_EQ(first_mark, r.mark);
+}
+
+// A read gives what its word says: the first, up to `raw` bytes whatever was asked; then at
+// most what was asked of bytes; UTF-16 whole characters. What was found is known only after it.
+TEST(Decoding, EachReadGivesWhatItsContractSays) {
+  const test::TempDir dir;
+  struct Case {
+    std::string bytes;
+    std::size_t size;                // asked of each read
+    std::vector<std::size_t> reads;  // what each gives, to the end
+    bool utf8;
+  };
+  const std::vector<Case> cases = {
+      {"12345678", 3, {4, 3, 1, 0}, true},
+      {"12345678", 6, {4, 4, 0}, true},
+      {"\xff\xfe" + std::string("1\0"
+                                "2\0"
+                                "3\0",
+                                6),
+       1,
+       {1, 2, 0},
+       false},
+  };
+  for (const Case& c : cases) {
+    test::write_file(dir / "in", c.bytes);
+    const os::Result<int> fd = os::open_input(os::name((dir / "in").string()));
+    ASSERT_TRUE(fd.ok());
+    const os::File file(fd.value);
+    text::Source source(file.get(), 4, text::Rules::numbers(false));
+    EXPECT_FALSE(source.utf8() || source.utf16()) << "known before the first read";
+    std::vector<std::size_t> reads;
+    for (std::size_t n = 1; n != 0 && reads.size() < 10;) {
+      std::string to(std::max(c.size, text::utf8_room(4)), '\0');
+      std::size_t mark = 0;
+      n = source.read(to.data(), c.size, mark).value;
+      reads.push_back(n);
+    }
+    EXPECT_EQ(reads, c.reads) << testing::PrintToString(c.bytes);
+    EXPECT_EQ(source.utf8(), c.utf8);
+    EXPECT_EQ(source.utf16(), !c.utf8);
+  }
 }
 
 std::string row_name(const testing::TestParamInfo<Row>& info) {
