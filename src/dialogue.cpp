@@ -142,6 +142,12 @@ grammar::Word Dialogue::edited_word(std::string_view prompt) {
       line_.clear();
       throw system_error(standard_input_name, os::ascii_in_letter);
     }
+    // A line typed ahead, before the editor had the terminal, was kept by the terminal: one of
+    // just the length it keeps may have lost its end.
+    if (line_.size() == os::terminal_line_max) {
+      line_.clear();
+      throw system_error(standard_input_name, os::line_full);
+    }
     if (!read) return {};
   }
   if (!prompted) show_prompt(prompt, true);

@@ -384,6 +384,13 @@ std::vector<EditRow> edit_rows() {
        .steps = {{prompts[0], "n.txt\r"}, {prompts[1], "b.txt\r"}, {prompts[2], up + up + "\r"}},
        .status = 1,
        .err = "interclasare: n.txt: este chiar fisierul de intrare n.txt\n"},
+      // A line typed ahead in the terminal's own mode may have been cut at 4095 bytes: a line
+      // of just that length is refused with the editor too (one longer is typed into it).
+      {.what = "an edited line of just the length the terminal keeps is refused",
+       .steps = {{prompts[0], std::string(4095, 'n') + "\r"}},
+       .status = 1,
+       .err = "interclasare: intrarea standard: randul tastat are 4095 de octeti, cat pastreaza "
+              "terminalul, si restul lui s-a pierdut; dati numele pe randuri separate\n"},
       {.what = "a name past the system's limit is refused, not cut",
        .steps = {{prompts[0], std::string(PATH_MAX, 'n') + "\r"}},
        .status = 1,
