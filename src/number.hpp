@@ -11,8 +11,11 @@
 namespace interclasare {
 
 struct Number {
-  // "-2147483648" and a line end fit; the reader copies this many bytes at once.
-  static constexpr std::size_t capacity = 16;
+  // The longest line end of any system: CR LF.
+  static constexpr std::size_t line_end_max = 2;
+  // The longest number and a line end, in whole 8-byte words: the reader copies this many bytes
+  // at once.
+  static constexpr std::size_t capacity = (value_text_max + line_end_max + 7) / 8 * 8;
 
   Value value = 0;
   std::uint32_t size = 0;             // bytes of `text` in use

@@ -7,6 +7,9 @@
 
 namespace interclasare::plain {
 
+// The most digits digits() takes: one 64-bit word's bytes.
+inline constexpr unsigned word_digits = 8;
+
 // The value of the decimal digits that begin the eight bytes at `p`, led by 1 to 9, and in
 // `count` how many there are (1 to 8), or 0 when the first byte is no digit 1 to 9 (and then
 // the value means nothing: the caller tests the count once, and this no more). The eight

@@ -19,9 +19,6 @@ namespace {
 // Bytes of a bad word kept to quote it: one more than a message shows, to know it was cut.
 constexpr std::size_t quoted = quote_max + 1;
 
-// The largest magnitude of a number, which a minus sign allows one more than.
-constexpr std::uint64_t magnitude_max = value_max;
-
 // An open input, or the error that stopped it, named.
 int opened(const os::Result<int>& fd, const std::string& name, const os::Name& path) {
   if (!fd.ok()) throw not_opened(name, os::display(path), fd.error);
@@ -47,6 +44,26 @@ using text::is_space;
 unsigned digit(char c) { return static_cast<unsigned char>(c) - unsigned{'0'}; }
 
 bool is_digit(char c) { return digit(c) <= 9; }
+
+// Takes the digits from the N-th on, up to the type's, one at a time from `p`: false when, with
+// all of them, the magnitude is past the range (past the largest, only value_min's is in it).
+// Unrolled by the compiler, as written out by hand.
+template <unsigned N>
+bool more_digits(const char*& p, Magnitude& value, bool neg) {
+  if constexpr (N > value_digits) {
+    return true;
+  } else {
+    const unsigned d = digit(*p);
+    if (d > 9) return true;
+    value = value * 10 + d;
+    ++p;
+    if constexpr (N == value_digits) {
+      return value <= magnitude_max || (neg && value == magnitude_max + 1);
+    } else {
+      return more_digits<N + 1>(p, value, neg);
+    }
+  }
+}
 
 }  // namespace
 
@@ -130,28 +147,21 @@ bool Reader::next(Number& nr) {
   const char* const token = pos_;
   const bool neg = *token == '-';
   const char* const digits = token + static_cast<int>(neg);
-  unsigned eight = 0;
-  std::uint64_t value = plain::digits(digits, eight);
-  if (eight == 0) return next_slow(nr);
-  const char* p = digits + eight;
-  // Only a tenth digit can take it past the range, and an eleventh is the general path's to
+  unsigned count = 0;
+  Magnitude value = plain::digits(digits, count);
+  if (count == 0) return next_slow(nr);
+  const char* p = digits + count;
+  // Eight digits are below the range's end; the digits after them, up to the type's, are taken
+  // one by one, and only with all of them can it be past. One more is the general path's to
   // refuse.
-  if (eight == 8) {
-    if (const unsigned d = digit(*p); d <= 9) {
-      value = value * 10 + d;
-      ++p;
-      if (const unsigned e = digit(*p); e <= 9) {
-        value = value * 10 + e;
-        ++p;
-        // Past the largest magnitude only -2147483648 is in the range.
-        if (value > magnitude_max && !(neg && value == magnitude_max + 1)) [[unlikely]] {
-          return next_slow(nr);
-        }
-      }
-    }
+  static_assert(value_digits > plain::word_digits, "the short path checks the range after eight");
+  if (count == plain::word_digits && !more_digits<plain::word_digits + 1>(p, value, neg))
+      [[unlikely]] {
+    return next_slow(nr);
   }
-  const std::int64_t sign = -static_cast<std::int64_t>(neg);  // all ones for a minus
-  const auto v = static_cast<Value>((static_cast<std::int64_t>(value) ^ sign) - sign);
+  // The magnitude negated for a minus, in unsigned arithmetic, where value_min's cannot overflow.
+  const Magnitude sign = 0 - Magnitude{neg};  // all ones for a minus
+  const auto v = static_cast<Value>((value ^ sign) - sign);
   // One separator after it, taken with it: LF, CR LF, a blank or a tab; its line counted after
   // the order is checked, which names the number's line. The sentinel after the block is none,
   // so a number that may go on in the next block goes the general way.
@@ -196,7 +206,7 @@ bool Reader::next_slow(Number& nr) {
   const std::uint64_t at = offset(p);
   std::string word;  // its first bytes, to quote
   char sign = '\0';
-  std::uint64_t value = 0;
+  Magnitude value = 0;
   unsigned significant = 0;  // digits after the leading zeros
   bool digits = false;
   Fault bad = Fault::none;
@@ -208,8 +218,8 @@ bool Reader::next_slow(Number& nr) {
       if (is_digit(*p)) {
         digits = true;
         if (significant != 0 || *p != '0') ++significant;
-        // Eleven significant digits are past the range, whatever follows.
-        if (significant > 10) bad = Fault::out_of_range;
+        // One significant digit more than the type has is past the range, whatever follows.
+        if (significant > value_digits) bad = Fault::out_of_range;
         value = value * 10 + digit(*p);
       } else if (word.size() == 1 && (*p == '-' || *p == '+')) {
         sign = *p;
@@ -222,13 +232,12 @@ bool Reader::next_slow(Number& nr) {
     p = pos_;
   }
   if (bad == Fault::none && !digits) bad = Fault::not_a_number;
-  if (bad == Fault::none && value > magnitude_max + (sign == '-' ? 1U : 0U)) {
+  if (bad == Fault::none && value > magnitude_max + Magnitude{sign == '-'}) {
     bad = Fault::out_of_range;
   }
   if (bad == Fault::not_a_number) fail_at(at, not_a_number(shown_word(word, text_.utf16())));
   if (bad == Fault::out_of_range) fail_at(at, out_of_range(shown_word(word, text_.utf16())));
-  const auto v = static_cast<Value>(sign == '-' ? -static_cast<std::int64_t>(value)
-                                                : static_cast<std::int64_t>(value));
+  const auto v = static_cast<Value>(sign == '-' ? 0 - value : value);  // unsigned: no overflow
   if (v < last_) unsorted(at, v);
   last_ = v;
   nr.value = v;

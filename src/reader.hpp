@@ -1,4 +1,4 @@
-// The number scanner: sorted signed 32-bit integers from a file's text, with their positions.
+// The number scanner: sorted integers of type Value from a file's text, with their positions.
 #pragma once
 
 #include <cstddef>
@@ -12,7 +12,7 @@
 
 namespace interclasare {
 
-// Reads whitespace-separated signed 32-bit integers in non-decreasing order from one input,
+// Reads whitespace-separated integers of type Value in non-decreasing order from one input,
 // block by block, from the text that text::Source decodes.
 class Reader {
  public:

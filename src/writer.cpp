@@ -10,7 +10,7 @@
 
 namespace interclasare {
 
-static_assert(Number::capacity >= 11 + os::line_end.size(), "\"-2147483648\" and a line end");
+static_assert(os::line_end.size() <= Number::line_end_max, "the longest number and a line end fit");
 
 Writer::Writer(const os::Name& name) : Writer(name, os::open_output(name)) {}
 

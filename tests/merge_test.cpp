@@ -45,8 +45,9 @@ const std::vector<Case> cases = {
     {"1\t\t2\n\n\n3", "  0 4  ", "0\n1\n2\n3\n4\n", ""},
     // A bad token stops the merge at once; what was written before it stays.
     {"1 2 x", "1 5", "1\n1\n2\n", "a.txt:1:5: se astepta un numar, s-a gasit \"x\""},
-    {"1 9", "2 3\n99999999999", "1\n2\n3\n",
-     "b.txt:2:1: numar in afara intervalului -2147483648..2147483647: 99999999999"},
+    {"1 9", "2 3\n" + std::string(20, '9'), "1\n2\n3\n",
+     "b.txt:2:1: numar in afara intervalului " + std::to_string(interclasare::value_min) + ".." +
+         std::to_string(interclasare::value_max) + ": " + std::string(20, '9')},
     {"#", "1", "", "a.txt:1:1: se astepta un numar, s-a gasit \"#\""},
     // Both inputs bad from their first word: the first is named.
     {"x", "y", "", "a.txt:1:1: se astepta un numar, s-a gasit \"x\""},

@@ -12,12 +12,17 @@
 #include <string_view>
 #include <vector>
 
+#include "value.hpp"
+
 namespace model {
+
+// The type of the numbers, and only that, is the program's: their range is the contract.
+using interclasare::Value;
 
 // Every read of one input: the numbers it yields, then the error that stops it, if any, as
 // ":LINE:COL: reason" to follow the file's name.
 struct Parsed {
-  std::vector<std::int32_t> numbers;
+  std::vector<Value> numbers;
   std::string error;
 };
 
@@ -138,7 +143,8 @@ inline Parsed parse(std::string_view s, bool ctrl_z_ends = false) {
     const std::string not_a_number =
         where + "se astepta un numar, s-a gasit \"" + shown(word, 20, utf16) + '"';
     const std::string out_of_range =
-        where + "numar in afara intervalului -2147483648..2147483647: " + shown(word, 20, utf16);
+        where + "numar in afara intervalului " + std::to_string(interclasare::value_min) + ".." +
+        std::to_string(interclasare::value_max) + ": " + shown(word, 20, utf16);
     const std::size_t sign = word[0] == '+' || word[0] == '-' ? 1 : 0;
     const std::string_view digits = word.substr(sign);
     const std::size_t first_bad =
@@ -147,14 +153,15 @@ inline Parsed parse(std::string_view s, bool ctrl_z_ends = false) {
     const std::size_t zeros = digits.find_first_not_of('0') == std::string_view::npos
                                   ? digits.size()
                                   : digits.find_first_not_of('0');
-    const bool too_many = first_bad > zeros + 10;  // eleven significant digits before it
+    // More significant digits before it than the longest number has (its minus sign aside).
+    const bool too_many = first_bad > zeros + std::to_string(interclasare::value_min).size() - 1;
     if (!too_many && (digits.empty() || first_bad < digits.size())) {
       r.error = not_a_number;
       return r;
     }
     std::string text(word[0] == '-' ? "-" : "");
     text += digits;
-    std::int32_t value = 0;
+    Value value = 0;
     if (too_many ||
         std::from_chars(text.data(), text.data() + text.size(), value).ec != std::errc{}) {
       r.error = out_of_range;
@@ -202,7 +209,7 @@ inline Merged merge(std::string_view in1, std::string_view in2, const std::strin
     m.error = name + p.error + (begun ? incomplete(out, lines) : "");
     return true;
   };
-  const auto put = [&](std::int32_t v) {
+  const auto put = [&](Value v) {
     m.out += std::to_string(v) + '\n';
     ++lines;
   };

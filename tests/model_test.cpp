@@ -13,21 +13,30 @@ namespace model_test {
 // Text made mostly of sorted numbers in every accepted spelling, with whitespace of every kind
 // and, now and then, something that is not a number or not in order.
 std::string random_input(std::mt19937& random) {
+  using interclasare::value_max;
+  using interclasare::value_min;
+  // The range's ends, and one past each, from the type.
+  static const std::string min = std::to_string(value_min);
+  static const std::string max = std::to_string(value_max);
+  static const std::string past_max = std::to_string(interclasare::magnitude_max + 1);
+  static const std::string past_min = "-" + std::to_string(interclasare::magnitude_max + 2);
   static const std::array<std::string, 15> odd = {
-      "-2147483648",        "2147483647",   "+0",  "-0", "007", "-0000000000002147483648",
-      "2147483648",         "-2147483649",  "x",   "+",  "-",   "1.5",
-      std::string("\0", 1), "\xEF\xBB\xBF", "\x1a"};
+      min,      max, "+0", "-0", "007", "-000000000" + min.substr(1), past_max,
+      past_min, "x", "+",  "-",  "1.5", std::string("\0", 1),         "\xEF\xBB\xBF",
+      "\x1a"};
   static const std::array<std::string, 7> spaces = {" ", "\n", "\t", "\r\n", "\v", "\f", "\r"};
   std::string text = random() % 8 == 0 ? "\xEF\xBB\xBF" : "";
   const auto count = random() % 40;
+  // Near the ends now and then, else anywhere a 32-bit draw reaches.
   std::int64_t value = static_cast<std::int32_t>(random());
+  if (random() % 8 == 0) value = random() % 2 == 0 ? value_min : value_max - 5000;
   for (std::uint32_t i = 0; i < count; ++i) {
     text += spaces.at(random() % spaces.size());
     if (random() % 200 == 0) {
       text += odd.at(random() % odd.size());
     } else {
-      value = std::clamp<std::int64_t>(value + static_cast<std::int64_t>(random() % 1000),
-                                       INT32_MIN, INT32_MAX);
+      const auto step = static_cast<std::int64_t>(random() % 1000);
+      value = value > value_max - step ? value_max : value + step;
       text += std::to_string(value);
     }
     if (random() % 3 == 0) text += spaces.at(random() % spaces.size());
@@ -43,13 +52,16 @@ std::string random_input(std::mt19937& random) {
   return text;
 }
 
-TEST(Model, ReaderAndMergeAgreeWithItOnGeneratedInputs) {
+// The rounds are split by seed into tests of their own, which run side by side.
+class Model : public testing::TestWithParam<unsigned> {};
+
+TEST_P(Model, ReaderAndMergeAgreeWithItOnGeneratedInputs) {
   const test::TempDir dir;
   const std::string a = (dir / "a.txt").string();
   const std::string b = (dir / "b.txt").string();
   const std::string c = (dir / "c.txt").string();
-  std::mt19937 random(20261215);
-  for (int round = 0; round < 3000; ++round) {
+  std::mt19937 random(20261215 + GetParam());
+  for (int round = 0; round < 500; ++round) {
     const std::string in1 = random_input(random);
     const std::string in2 = random_input(random);
     const std::size_t block = 3 + random() % 30;
@@ -70,5 +82,7 @@ TEST(Model, ReaderAndMergeAgreeWithItOnGeneratedInputs) {
     ASSERT_EQ(out.error, merged.error);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Seed, Model, testing::Range(0U, 6U));
 
 }  // namespace model_test

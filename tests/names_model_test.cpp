@@ -134,7 +134,10 @@ bool code_page_name(const names_model::Outcome& o) {
   return false;
 }
 
-TEST(NamesModel, EachSourceGivesTheModelsNamesOrItsRefusal) {
+// The rounds are split by seed into tests of their own, which run side by side.
+class NamesModel : public testing::TestWithParam<unsigned> {};
+
+TEST_P(NamesModel, EachSourceGivesTheModelsNamesOrItsRefusal) {
   const test::TempDir dir;
   const std::string path = (dir / "answers").string();
   const Kind stream = interclasare::grammar::kind_for(interclasare::grammar::Source::stream,
@@ -144,9 +147,9 @@ TEST(NamesModel, EachSourceGivesTheModelsNamesOrItsRefusal) {
 #ifndef _WIN32
   (void)std::signal(SIGPIPE, SIG_IGN);  // a pipe's writer that the reader left behind
 #endif
-  std::mt19937 random(20261217);
+  std::mt19937 random(20261217 + GetParam());
   int failures = 0;
-  for (int round = 0; round < 2000 && failures < 5; ++round) {
+  for (int round = 0; round < 250 && failures < 5; ++round) {
     const std::string bytes = random_answers(random);
     test::write_file(path, bytes);
     struct Source {
@@ -192,5 +195,7 @@ TEST(NamesModel, EachSourceGivesTheModelsNamesOrItsRefusal) {
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Seed, NamesModel, testing::Range(0U, 8U));
 
 }  // namespace names_model_test

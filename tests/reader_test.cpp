@@ -16,8 +16,8 @@ using interclasare::Reader;
 
 struct Case {
   std::string bytes;
-  std::vector<std::int32_t> numbers;  // read before the end or the error
-  std::string error;                  // after the file name; empty when the file is valid
+  std::vector<interclasare::Value> numbers;  // read before the end or the error
+  std::string error;                         // after the file name; empty when the file is valid
 };
 
 // Rows about one thing, named for it.
@@ -28,7 +28,10 @@ struct Group {
 
 const std::string bom = "\xEF\xBB\xBF";
 const std::string not_a_number = ": se astepta un numar, s-a gasit ";
-const std::string out_of_range = ": numar in afara intervalului -2147483648..2147483647: ";
+using interclasare::value_max;
+using interclasare::value_min;
+const std::string out_of_range = ": numar in afara intervalului " + std::to_string(value_min) +
+                                 ".." + std::to_string(value_max) + ": ";
 
 std::string unsorted(const std::string& number, const std::string& before) {
   return ": " + number + " este mai mic decat numarul dinaintea lui, " + before +
@@ -38,7 +41,48 @@ std::string unsorted(const std::string& number, const std::string& before) {
 using test::utf16be;
 using test::utf16le;
 
+// The range's ends, spelled from the type, and one past them: what the type's width decides.
+std::vector<Case> limit_rows() {
+  const std::string min = std::to_string(value_min);
+  const std::string max = std::to_string(value_max);
+  const std::string magnitude = min.substr(1);
+  const std::string past_max = std::to_string(interclasare::magnitude_max + 1);
+  const std::string past_min = "-" + std::to_string(interclasare::magnitude_max + 2);
+  const std::string nines(interclasare::value_digits, '9');
+  const std::string zeros(interclasare::value_digits - 2, '0');
+  const auto column = [](std::size_t c) { return ":1:" + std::to_string(c); };
+  // A word as messages quote it: its first 20 bytes.
+  const auto cut = [](const std::string& w) {
+    return w.size() <= 20 ? w : w.substr(0, 20) + "...";
+  };
+  return {
+      {min + ' ' + max, {value_min, value_max}, ""},
+      {min + "\r\n" + std::to_string(value_min + 1) + ' ' + std::to_string(value_max - 1) + " +" +
+           max + '\n',
+       {value_min, value_min + 1, value_max - 1, value_max},
+       ""},
+      // Leading zeros and signs are not digits of the number.
+      {"-0000000000" + magnitude + " +0000000000" + max, {value_min, value_max}, ""},
+      {zeros + "12 " + zeros + "13\n", {12, 13}, ""},
+      {max + ' ' + min, {value_max}, column(max.size() + 2) + unsorted(min, max)},
+      // One past either end, quoted as written; a sign and leading zeros included.
+      {past_max, {}, column(1) + out_of_range + cut(past_max)},
+      {past_min, {}, column(1) + out_of_range + cut(past_min)},
+      {"1\n\n " + past_min + " 5", {1}, ":3:2" + out_of_range + cut(past_min)},
+      {nines, {}, column(1) + out_of_range + cut(nines)},
+      {"+00" + nines + '9', {}, column(1) + out_of_range + cut("+00" + nines + '9')},
+      {min + '0', {}, column(1) + out_of_range + cut(min + '0')},
+      // As many digits as the longest number, then a byte that is none: not a number. One digit
+      // more was already past the range.
+      {nines + 'x', {}, column(1) + not_a_number + '"' + cut(nines + 'x') + '"'},
+      {past_max + 'x', {}, column(1) + not_a_number + '"' + cut(past_max + 'x') + '"'},
+      {nines + "9x", {}, column(1) + out_of_range + cut(nines + "9x")},
+      {"-0000" + nines + "9x", {}, column(1) + out_of_range + cut("-0000" + nines + "9x")},
+  };
+}
+
 const std::vector<Group> groups = {
+    {"Limits", limit_rows()},
     {"Valid",
      {
          // Valid files.
@@ -48,20 +92,14 @@ const std::vector<Group> groups = {
          {"\n\n  -7\t\t\n8\r\n\v\f42\n", {-7, 8, 42}, ""},
          {"-0 +0 -00 +7 007", {0, 0, 0, 7, 7}, ""},
          {"5 5 -0 0", {5, 5}, ":1:5" + unsorted("0", "5")},
-         {"-2147483648 2147483647", {INT32_MIN, INT32_MAX}, ""},
-         {"-0000000000002147483648 +000000000000002147483647", {INT32_MIN, INT32_MAX}, ""},
          {"1\r2\r3\r", {1, 2, 3}, ""},
          {"0" + std::string(3000, '0') + "5", {5}, ""},
-         // Ten digits with leading zeros, and the tenth digit at the range's edges.
-         {"0000000012 0000000013\n", {12, 13}, ""},
-         {"-2147483648\r\n-2147483647 2147483647\n", {INT32_MIN, INT32_MIN + 1, INT32_MAX}, ""},
      }},
     {"Unsorted",
      {
          // Each input must be in order: the first number below the one before it is the error.
          {"1 10 2 3", {1, 10}, ":1:6" + unsorted("2", "10")},
          {"-1\n-2", {-1}, ":2:1" + unsorted("-2", "-1")},
-         {"2147483647 -2147483648", {INT32_MAX}, ":1:12" + unsorted("-2147483648", "2147483647")},
          // Named at its own line, before the line end after it is counted.
          {"30\n20\n", {30}, ":2:1" + unsorted("20", "30")},
          {"30\r\n-20\r\n", {30}, ":2:1" + unsorted("-20", "30")},
@@ -202,13 +240,9 @@ const std::vector<Group> groups = {
      }},
     {"FirstTellingByte",
      {
-         // Known bad at its first byte that cannot go on a number, or at its eleventh significant
-         // digit: the first of the two says why.
+         // Known bad at its first byte that cannot go on a number, or at its first significant
+         // digit past the longest number's: the first of the two says why.
          {"12345678901234567890x", {}, ":1:1" + out_of_range + "12345678901234567890..."},
-         {"99999999999x", {}, ":1:1" + out_of_range + "99999999999x"},
-         {"-000099999999999x", {}, ":1:1" + out_of_range + "-000099999999999x"},
-         {"9999999999x", {}, ":1:1" + not_a_number + "\"9999999999x\""},
-         {"2147483648x", {}, ":1:1" + not_a_number + "\"2147483648x\""},
      }},
     {"BytesAtTheEdges",
      {
@@ -233,15 +267,6 @@ const std::vector<Group> groups = {
      }},
     {"OutOfRange",
      {
-         // Outside the 32-bit range: quoted as written, sign and leading zeros included.
-         {"2147483648", {}, ":1:1" + out_of_range + "2147483648"},
-         {"-2147483649", {}, ":1:1" + out_of_range + "-2147483649"},
-         {"-21474836480", {}, ":1:1" + out_of_range + "-21474836480"},
-         {"-2147483648 -2147483647 2147483646 +2147483647",
-          {INT32_MIN, INT32_MIN + 1, INT32_MAX - 1, INT32_MAX},
-          ""},
-         {"1\n\n -2147483649 5", {1}, ":3:2" + out_of_range + "-2147483649"},
-         {"+0099999999999", {}, ":1:1" + out_of_range + "+0099999999999"},
          {std::string(40, '9'), {}, ":1:1" + out_of_range + std::string(20, '9') + "..."},
      }},
     {"TwentyDigits",
