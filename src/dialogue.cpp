@@ -29,7 +29,7 @@ Answers::Answers(Screen& screen, int fd)
       terminal_(os::is_terminal(fd)),
       regular_(is_regular(fd)),
       typed_(os::console_unit),
-      source_(fd, 4, text::Rules::names(os::names_utf16_without_mark)) {
+      source_(text::bytes_of(fd), raw_size, text::Rules::names(os::names_utf16_without_mark)) {
   // A terminal's letters are in the locale's encoding.
   if (terminal_ && !console_) (void)std::setlocale(LC_CTYPE, "");
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <tuple>
 
 #include "editor.hpp"
 #include "grammar.hpp"
@@ -62,7 +63,12 @@ class Answers : public grammar::Chars {
   bool regular_;
   Typed typed_;
   text::Source source_;
-  std::array<char, 4096> buf_{};  // at least text::utf8_room(4), a character sparingly decoded
+  // Bytes asked of one read of UTF-16 names, sparingly: a unit, or two for a mark.
+  static constexpr std::size_t raw_size = 4;
+  std::array<char, 4096> buf_{};
+  static_assert(std::tuple_size_v<decltype(buf_)> >= text::utf8_room(raw_size),
+                "a read of UTF-16 decodes into the buffer");
+  static_assert(std::tuple_size_v<decltype(buf_)> >= Typed::room, "a typed character fits");
   std::size_t pos_ = 0;
   std::size_t size_ = 0;
   char last_ = '\n';

@@ -16,6 +16,7 @@ struct Number {
   // The longest number and a line end, in whole 8-byte words: the reader copies this many bytes
   // at once.
   static constexpr std::size_t capacity = (value_text_max + line_end_max + 7) / 8 * 8;
+  static_assert(capacity >= value_text_max + line_end_max);
 
   Value value = 0;
   std::uint32_t size = 0;             // bytes of `text` in use

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <charconv>
 #include <cstring>
 #include <string_view>
@@ -68,14 +69,27 @@ bool more_digits(const char*& p, Magnitude& value, bool neg) {
 }  // namespace
 
 Reader::Reader(const os::Name& name, std::size_t block, text::Rules text_rules)
-    : name_(shown_name(os::display(name))),
-      file_(opened(os::open_input(name), name_, name)),
+    : Reader(shown_name(os::display(name)), name, block, text_rules) {}
+
+Reader::Reader(std::string name, text::Bytes bytes, std::size_t block, text::Rules text_rules)
+    : Reader(std::move(name), -1, std::move(bytes), block, text_rules) {}
+
+// `name` is copied, as the same call opens the file and may name it in its error.
+Reader::Reader(std::string name, const os::Name& path, std::size_t block, text::Rules text_rules)
+    : Reader(name, opened(os::open_input(path), name, path), nullptr, block, text_rules) {}
+
+// A file's reader has its descriptor, and no bytes given; the other, bytes and no descriptor.
+Reader::Reader(std::string name, int fd, text::Bytes bytes, std::size_t block,
+               text::Rules text_rules)
+    : name_(std::move(name)),
+      file_(fd),
       block_(block),
       ctrl_z_ends_(text_rules.ctrl_z_ends),
-      text_(file_.get(), raw_size(block), text_rules),
+      text_(fd >= 0 ? text::bytes_of(fd) : std::move(bytes), raw_size(block), text_rules),
       // Not make_unique, which would clear it; libc++ 14 lacks make_unique_for_overwrite.
       buf_(new char[buffer_size(block)]),  // NOLINT(*-avoid-c-arrays,*-make-unique)
-      data_(buf_.get() + 1) {
+      data_(buf_.get() + 1),
+      awaited_(fd < 0) {
   pos_ = end_ = line_begin_ = data_;
   data_[-1] = '\0';
   std::memset(data_, 0, slack);
@@ -96,6 +110,7 @@ bool Reader::refill() {
     const os::Result<std::size_t> got = text_.read(data_, block_, skip);
     if (!got.ok()) throw system_error(name_, got.error);
     n = got.value;
+    assert(n <= std::max(block_, text::utf8_room(raw_size(block_))) && skip <= n);
     at_end_ = n == 0;
   }
   pos_ = data_ + skip;
@@ -107,6 +122,7 @@ bool Reader::refill() {
   // The sentinel stops the scanning loops at the end of the data without a bounds check; the
   // rest of the slack is zeroed too, as the eight-digit load may look past the sentinel.
   std::memset(data_ + n, 0, slack);
+  assert(*end_ == '\0');
   return n != 0;
 }
 
@@ -266,7 +282,7 @@ bool Reader::after_ctrl_z(const char* p) {
   }
 }
 
-os::Code Reader::close() { return file_.close(); }
+os::Code Reader::close() { return file_.get() >= 0 ? file_.close() : 0; }
 
 void Reader::unsorted(std::uint64_t at, Value value) const {
   fail_at(at, interclasare::unsorted(value, last_));

@@ -19,6 +19,8 @@ class Reader {
   static constexpr std::size_t default_block = std::size_t{64} * 1024;
   // Bytes after a block: the sentinel, and room to copy a number's text ending just before it.
   static constexpr std::size_t slack = 1 + Number::capacity;
+  // The eight-digit load after a sign in a block's last byte reads no further.
+  static_assert(slack >= 1 + sizeof(std::uint64_t));
 
   // This system's rules for a number file.
   static constexpr text::Rules rules = text::Rules::numbers(os::ctrl_z_ends_text);
@@ -26,6 +28,9 @@ class Reader {
   // Opens `name`; a folder is refused here. Nothing is read until the first next().
   explicit Reader(const os::Name& name, std::size_t block = default_block,
                   text::Rules text_rules = rules);
+  // Reads what `bytes` hand over, as from a file that messages call `name`.
+  Reader(std::string name, text::Bytes bytes, std::size_t block = default_block,
+         text::Rules text_rules = rules);
 
   // Stores the next number in `nr` and returns true, or returns false at the end of the file.
   // A word that is not a number as a whole, or a number smaller than the one before it, is an
@@ -39,6 +44,9 @@ class Reader {
   [[nodiscard]] int fd() const { return file_.get(); }
 
  private:
+  Reader(std::string name, const os::Name& path, std::size_t block, text::Rules text_rules);
+  Reader(std::string name, int fd, text::Bytes bytes, std::size_t block, text::Rules text_rules);
+
   // Kept out of line, and its calls taken as rare, so that next() stays short in the loop.
   [[gnu::noinline, gnu::cold]] bool next_slow(Number& nr);
   bool after_ctrl_z(const char* p);
@@ -73,7 +81,7 @@ class Reader {
   std::uint64_t line_start_ = 0;      // else its offset
   Value last_ = value_min;            // the number before, which the next may not be below
   bool at_end_ = false;               // the end was met: never read again
-  bool awaited_ = false;              // the first read can be made
+  bool awaited_;                      // the first read can be made
 };
 
 }  // namespace interclasare

@@ -15,7 +15,7 @@ void merge_files(const os::Name& nume1, const os::Name& nume2, const os::Name& n
   const Identities inputs({f1.fd(), nume1, f1.name()}, {f2.fd(), nume2, f2.name()});
   // The first numbers are read before the output is opened: an input bad from its first word
   // neither creates the output nor changes it.
-  Merge merge(f1, f2);
+  Merge<Reader, Writer> merge(f1, f2);
   Writer f3(nume3);
   inputs.refuse_as_output({f3.fd(), nume3, f3.name()});
   f3.start();

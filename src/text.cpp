@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "platform/files.hpp"
 
@@ -88,16 +90,23 @@ unsigned char raw_byte(const char* p) {
 
 bool holds_raw(std::string_view text) { return std::any_of(text.begin(), text.end(), is_raw); }
 
-Source::Source(int fd, std::size_t raw, Rules rules)
-    : fd_(fd), raw_size_(std::max<std::size_t>(raw, 4)), rules_(rules) {}
+Bytes bytes_of(int fd) {
+  return [fd](char* to, std::size_t size) { return os::read(fd, to, size); };
+}
+
+Source::Source(Bytes bytes, std::size_t raw, Rules rules)
+    : bytes_(std::move(bytes)), raw_size_(std::max<std::size_t>(raw, 4)), rules_(rules) {}
 
 os::Result<std::size_t> Source::read(char* to, std::size_t size, std::size_t& mark) {
   mark = 0;
   switch (encoding_) {
     case Encoding::unknown:
       return first(to, mark);
-    case Encoding::utf8:
-      return os::read(fd_, to, size);  // bytes as they are
+    case Encoding::utf8: {
+      const os::Result<std::size_t> n = bytes_(to, size);  // bytes as they are
+      assert(n.value <= size);
+      return n;
+    }
     default:
       return decode(to);
   }
@@ -113,7 +122,7 @@ os::Result<std::size_t> Source::first(char* to, std::size_t& mark) {
     });
   };
   const auto more = [&] {
-    const os::Result<std::size_t> n = os::read(fd_, to + got, rules_.sparing ? 1 : raw_size_ - got);
+    const os::Result<std::size_t> n = bytes_(to + got, rules_.sparing ? 1 : raw_size_ - got);
     got += n.value;
     return n;
   };
@@ -189,10 +198,11 @@ os::Result<std::size_t> Source::decode(char* to) {
     }
     carry_ -= i;
     std::memmove(raw_.get(), raw_.get() + i, carry_);
+    assert(static_cast<std::size_t>(out - to) <= utf8_room(raw_size_));
     if (out != to || raw_end_) return {static_cast<std::size_t>(out - to), 0};
     // Sparing, a unit at a time: the two bytes of a unit, or the one that completes it.
     const std::size_t want = rules_.sparing ? 2 - carry_ % 2 : raw_size_ - carry_;
-    const os::Result<std::size_t> n = os::read(fd_, raw_.get() + carry_, want);
+    const os::Result<std::size_t> n = bytes_(raw_.get() + carry_, want);
     if (!n.ok()) return n;
     raw_end_ = n.value == 0;
     carry_ += n.value;

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cwchar>
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -78,16 +79,23 @@ struct Rules {
   }
 };
 
-// Text read from one descriptor, as UTF-8: bytes as they are, or UTF-16 (little- or big-endian)
-// after its byte order mark, decoded, by the given rules. A UTF-8 byte order mark is handed
-// over, for the caller to skip, so that positions can count from after it. The bytes of an
+// Where a text's bytes come from: at most `size` of them into `to`, how many (0 at the end), or
+// the system's error. A descriptor's read in the program; in tests, any split of given bytes.
+using Bytes = std::function<os::Result<std::size_t>(char* to, std::size_t size)>;
+
+// A descriptor's bytes, as the system hands them over.
+Bytes bytes_of(int fd);
+
+// Text read from one source of bytes, as UTF-8: bytes as they are, or UTF-16 (little- or
+// big-endian) after its byte order mark, decoded, by the given rules. A UTF-8 byte order mark is
+// handed over, for the caller to skip, so that positions can count from after it. The bytes of an
 // unpaired surrogate, or an odd last byte, come through marked (raw_mark). Nothing is read
 // ahead of what is asked for but the first bytes, which are read until they cannot begin a mark
 // (a pipe may hand them over one by one).
 class Source {
  public:
   // `raw` is the most bytes asked of one read of UTF-16, and of the first reads.
-  Source(int fd, std::size_t raw, Rules rules);
+  Source(Bytes bytes, std::size_t raw, Rules rules);
 
   // Reads UTF-8 into `to`, which has room for max(size, utf8_room(raw)) bytes: how many, 0 at
   // the end. At most `size` bytes of text known to be UTF-8; the first read gives the first
@@ -107,7 +115,7 @@ class Source {
   os::Result<std::size_t> first(char* to, std::size_t& mark);
   os::Result<std::size_t> decode(char* to);
 
-  int fd_;
+  Bytes bytes_;
   std::size_t raw_size_;
   Rules rules_;
   Encoding encoding_ = Encoding::unknown;

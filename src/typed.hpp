@@ -18,7 +18,10 @@ class Typed {
 
   explicit Typed(Units units) : units_(std::move(units)) {}
 
-  // The next character as UTF-8 in `to` (room for 8 bytes): how many bytes, 0 at the end.
+  // The most bytes next() writes: a character as UTF-8, or half a pair as two marked bytes.
+  static constexpr std::size_t room = 8;
+
+  // The next character as UTF-8 in `to` (room for `room` bytes): how many bytes, 0 at the end.
   os::Result<std::size_t> next(char* to);
 
   // Reads the rest of the line being typed, if one was begun.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "harness.hpp"
+#include "merge.hpp"
 #include "support.hpp"
 
 namespace merge_test {
@@ -77,5 +78,57 @@ INSTANTIATE_TEST_SUITE_P(Rows, MergeTest, testing::Range<std::size_t>(0, cases.s
                          [](const testing::TestParamInfo<std::size_t>& info) {
                            return "row" + std::to_string(info.param);
                          });
+
+// The merge alone, over numbers in memory, each tagged with its source: the order, ties and
+// the rest of either side, without a file.
+struct Source {
+  std::vector<interclasare::Value> numbers;
+  char tag;
+  std::size_t at = 0;
+  bool next(interclasare::Number& nr) {
+    if (at == numbers.size()) return false;
+    nr.value = numbers[at++];
+    nr.text[0] = tag;
+    nr.size = 1;
+    return true;
+  }
+};
+
+struct Sink {
+  std::string out;
+  void write(interclasare::Number& nr) {
+    out += std::to_string(nr.value) + std::string(nr.digits()) + ' ';
+  }
+};
+
+TEST(MergeAlone, TakesTheSmallerFirstAndTheFirstSourceOnATie) {
+  using interclasare::value_max;
+  using interclasare::value_min;
+  const auto text = [](interclasare::Value v, char tag) { return std::to_string(v) + tag + ' '; };
+  struct Row {
+    std::vector<interclasare::Value> a;
+    std::vector<interclasare::Value> b;
+    std::string out;
+  };
+  const std::vector<Row> rows = {
+      {{}, {}, ""},
+      {{1, 2}, {}, "1a 2a "},
+      {{}, {1, 2}, "1b 2b "},
+      {{1, 4, 9}, {2, 4, 5}, "1a 2b 4a 4b 5b 9a "},
+      {{5, 5}, {5}, "5a 5a 5b "},
+      {{7}, {1, 2, 3}, "1b 2b 3b 7a "},
+      {{1, 2, 3}, {0, 9}, "0b 1a 2a 3a 9b "},
+      {{value_min, value_max},
+       {value_min, value_max},
+       text(value_min, 'a') + text(value_min, 'b') + text(value_max, 'a') + text(value_max, 'b')},
+  };
+  for (const Row& row : rows) {
+    Source a{row.a, 'a'};
+    Source b{row.b, 'b'};
+    Sink sink;
+    interclasare::Merge<Source, Sink>(a, b).into(sink);
+    EXPECT_EQ(sink.out, row.out);
+  }
+}
 
 }  // namespace merge_test

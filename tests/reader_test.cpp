@@ -308,12 +308,12 @@ class ReaderTest : public testing::TestWithParam<Param> {};
 
 TEST_P(ReaderTest, YieldsNumbersOrPinpointsTheBadToken) {
   const Case& c = *GetParam().row;
-  const test::TempDir dir;
-  const std::string name = (dir / "in.txt").string();
-  test::write_file(name, c.bytes);
-  const model::Parsed got = harness::read_all(name, GetParam().block, GetParam().ctrl_z_ends);
-  EXPECT_EQ(got.numbers, c.numbers);
-  EXPECT_EQ(got.error, c.error.empty() ? "" : name + c.error);
+  for (const std::vector<std::size_t>& pieces : harness::splits) {
+    const model::Parsed got =
+        harness::read_bytes(c.bytes, pieces, GetParam().block, GetParam().ctrl_z_ends);
+    EXPECT_EQ(got.numbers, c.numbers) << testing::PrintToString(pieces);
+    EXPECT_EQ(got.error, c.error.empty() ? "" : "in" + c.error) << testing::PrintToString(pieces);
+  }
 }
 
 std::string param_name(const testing::TestParamInfo<Param>& info) { return info.param.name; }

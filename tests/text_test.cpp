@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "harness.hpp"
 #include "platform/files.hpp"
 #include "support.hpp"
 #include "text.hpp"
@@ -131,32 +132,27 @@ class Decoding : public testing::TestWithParam<Row> {};
 
 TEST_P(Decoding, GivesTheTextTheRulesMake) {
   const Row& r = GetParam();
-  const test::TempDir dir;
-  test::write_file(dir / "in", r.bytes);
-  const os::Result<int> fd = os::open_input(os::name((dir / "in").string()));
-  ASSERT_TRUE(fd.ok());
-  const os::File file(fd.value);
-  ASSERT_EQ(os::await_input(file.get()), 0);
-  text::Source source(file.get(), 4, r.rules);
-  std::string got;
-  std::size_t first_mark = 0;
-  for (bool first = true;; first = false) {
-    std::string chunk(64, '\0');
-    std::size_t mark = 0;
-    const os::Result<std::size_t> n = source.read(chunk.data(), 4, mark);
-    ASSERT_TRUE(n.ok());
-    if (first) first_mark = mark;
-    if (n.value == 0) break;
-    got += chunk.substr(0, n.value);
+  for (const std::vector<std::size_t>& pieces : harness::splits) {
+    text::Source source(harness::given(r.bytes, pieces), 4, r.rules);
+    std::string got;
+    std::size_t first_mark = 0;
+    for (bool first = true;; first = false) {
+      std::string chunk(64, '\0');
+      std::size_t mark = 0;
+      const os::Result<std::size_t> n = source.read(chunk.data(), 4, mark);
+      ASSERT_TRUE(n.ok());
+      if (first) first_mark = mark;
+      if (n.value == 0) break;
+      got += chunk.substr(0, n.value);
+    }
+    EXPECT_EQ(got, r.text) << testing::PrintToString(pieces);
+    EXPECT_EQ(first_mark, r.mark) << testing::PrintToString(pieces);
   }
-  EXPECT_EQ(got, r.text);
-  EXPECT_EQ(first_mark, r.mark);
 }
 
 // A read gives what its word says: the first, up to `raw` bytes whatever was asked; then at
 // most what was asked of bytes; UTF-16 whole characters. What was found is known only after it.
 TEST(Decoding, EachReadGivesWhatItsContractSays) {
-  const test::TempDir dir;
   struct Case {
     std::string bytes;
     std::size_t size;                // asked of each read
@@ -175,11 +171,7 @@ TEST(Decoding, EachReadGivesWhatItsContractSays) {
        false},
   };
   for (const Case& c : cases) {
-    test::write_file(dir / "in", c.bytes);
-    const os::Result<int> fd = os::open_input(os::name((dir / "in").string()));
-    ASSERT_TRUE(fd.ok());
-    const os::File file(fd.value);
-    text::Source source(file.get(), 4, text::Rules::numbers(false));
+    text::Source source(harness::given(c.bytes, {}), 4, text::Rules::numbers(false));
     EXPECT_FALSE(source.utf8() || source.utf16()) << "known before the first read";
     std::vector<std::size_t> reads;
     for (std::size_t n = 1; n != 0 && reads.size() < 10;) {
