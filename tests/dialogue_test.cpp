@@ -154,13 +154,6 @@ std::vector<Case> dialogue_rows() {
        .err = "interclasare: intrarea standard: eroare de intrare/iesire\n",
        .prompts = 1,
        .before = fail("read /in 2 5")},
-      {.what = "a byte order mark that arrives through a FIFO a byte at a time",
-       .files = {abc[1]},
-       .input = "p b.txt c.txt\n",
-       .out = "1\n2\n4\n5\n",
-       .setup = make_fifo,
-       .before =
-           "{ printf '\\357'; sleep 0.2; printf '\\273'; sleep 0.2; printf '\\2771'; } > p & "},
       {.what = "a name that begins with a NUL byte",
        .files = abc,
        .input = std::string("\0a.txt b.txt c.txt\n", 19),

@@ -96,16 +96,6 @@ std::vector<Case> number_rows() {
        .err = "interclasare: /dev/zero:1:1: se astepta un numar, s-a gasit \"" + zeros + "...\"\n"},
       // A UTF-16 surrogate pair whose last byte arrives in a later read: three bytes of it in
       // hand are not yet a character.
-      {.what = "a surrogate pair split after its third byte by a FIFO",
-       .files = {{"b.txt", "2\n"}},
-       .input = "p b.txt c.txt\n",
-       .status = 1,
-       .err = "interclasare: p:1:3: se astepta un numar, s-a gasit \"\\xf0\\x9f\\x98\\x80\"; c.txt "
-              "este incomplet, are doar un numar\n",
-       .out = "1\n",
-       .setup = make_fifo,
-       .before =
-           "{ printf '\\377\\3761\\000 \\000=\\330\\000'; sleep 0.5; printf '\\336'; } > p & "},
       {.what = "a FIFO input whose second number comes only after the output exists",
        .files = {{"b.txt", "2\n"}},
        .input = "p b.txt c.txt\n",

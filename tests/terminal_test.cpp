@@ -7,8 +7,10 @@
 #include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <fstream>
 #include <optional>
 #include <random>
+#include <sstream>
 #include <thread>
 
 #include "program.hpp"
@@ -115,13 +117,46 @@ INSTANTIATE_TEST_SUITE_P(Program, TerminalLine, testing::ValuesIn(line_rows()),
                          });
 
 // A run with standard input and output on a terminal of its own, as a user at a console starts
-// it: each step waits until `screen` has been shown since the last step (or a moment, when it is
-// empty), then types `keys`, or sends the program `signal`.
+// it: each step waits until `screen` has been shown since the last step (when it is given) and
+// the terminal is in `mode`, then types `keys`, or sends `signal` to the process the run began
+// with (or to its descendant named `to`), and writes `to_fifo` to the FIFO "p" in the run's
+// folder, as another process would.
+enum class Mode {
+  any,
+  editing,    // a line editor has it: no line discipline of its own
+  canonical,  // no editor has it: a program runs, or waits, with the terminal as it was
+};
+
 struct Step {
   std::string screen;
   std::string keys;
   int signal = 0;
+  Mode mode = Mode::any;
+  std::string to_fifo{};
+  std::string to{};
 };
+
+// The first descendant of `root` whose command is `name`, or 0.
+pid_t descendant(pid_t root, const std::string& name) {
+  std::vector<pid_t> family = {root};
+  for (std::size_t i = 0; i < family.size(); ++i) {
+    for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
+      const std::string stat = test::read_file(entry.path() / "stat");
+      const std::size_t close = stat.rfind(')');
+      if (close == std::string::npos) continue;
+      // "PID (COMMAND) STATE PPID ..."
+      std::istringstream after(stat.substr(close + 2));
+      std::string state;
+      pid_t parent = 0;
+      after >> state >> parent;
+      if (parent != family[i]) continue;
+      const auto pid = static_cast<pid_t>(std::stol(entry.path().filename().string()));
+      if (stat.substr(stat.find('(') + 1, close - stat.find('(') - 1) == name) return pid;
+      family.push_back(pid);
+    }
+  }
+  return 0;
+}
 
 struct TerminalRun {
   int status = -1;  // the exit status, or 128 + the signal that ended it
@@ -186,41 +221,62 @@ TerminalRun run_at_terminal(const fs::path& dir, const std::vector<Step>& steps,
   };
   // The editor sets the terminal up for its keys after the prompt may show: keys typed before
   // would meet the terminal's own line editing, which takes Ctrl-D, Ctrl-V and others itself.
-  const auto editing = [&] {
+  // And it gives the terminal back after the line: a Ctrl-Z before then is a key of its own.
+  const auto in_mode = [&](bool canonical) {
     termios now{};
     for (int waited = 0; waited < 500; ++waited) {
-      if (tcgetattr(tty.slave, &now) == 0 && (now.c_lflag & ICANON) == 0) return true;
+      if (tcgetattr(tty.slave, &now) == 0 && ((now.c_lflag & ICANON) != 0) == canonical) {
+        return true;
+      }
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return false;
   };
   for (const Step& step : steps) {
-    if (step.screen.empty()) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    } else {
+    // Keys with nothing to wait for are typed at once: the terminal keeps them in order.
+    if (!step.screen.empty()) {
       r.steps_shown = show(step.screen, 20'000) && r.steps_shown;
       EXPECT_TRUE(r.steps_shown || !expect_steps) << "never shown: " << step.screen;
     }
-    if (edited) {
-      r.steps_shown = editing() && r.steps_shown;
-      EXPECT_TRUE(r.steps_shown || !expect_steps) << "the terminal was never set up for editing";
+    if (edited || step.mode != Mode::any) {
+      const bool canonical = step.mode == Mode::canonical;
+      r.steps_shown = in_mode(canonical) && r.steps_shown;
+      EXPECT_TRUE(r.steps_shown || !expect_steps)
+          << "the terminal was never " << (canonical ? "given back" : "set up for editing");
+    }
+    if (!step.to_fifo.empty()) {
+      // The program has the FIFO open for reading: opening it to write does not wait.
+      std::ofstream fifo(dir / "p", std::ios::binary);
+      fifo << step.to_fifo;
     }
     if (step.signal != 0) {
-      EXPECT_EQ(kill(child, step.signal), 0);
+      const pid_t target = step.to.empty() ? child : descendant(child, step.to);
+      EXPECT_NE(target, 0) << "no process " << step.to;
+      EXPECT_EQ(kill(target, step.signal), 0);
       continue;
     }
     EXPECT_EQ(write(tty.master, step.keys.data(), step.keys.size()),
               static_cast<ssize_t>(step.keys.size()));
   }
+  // Its end, for a minute at most, reading what it shows meanwhile.
   int status = 0;
-  for (int waited = 0; waitpid(child, &status, WNOHANG) == 0 && waited < 600; ++waited) {
-    show("", 100);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (waitpid(child, &status, WNOHANG) == 0 && std::chrono::steady_clock::now() < until) {
+    pollfd ready{.fd = tty.master, .events = POLLIN, .revents = 0};
+    if (poll(&ready, 1, 20) == 1) {
+      std::array<char, 4096> bytes{};
+      const ssize_t n = read(tty.master, bytes.data(), bytes.size());
+      if (n > 0) r.screen.append(bytes.data(), static_cast<std::size_t>(n));
+    }
   }
   if (waitpid(child, &status, WNOHANG) == 0) {
     kill(child, SIGKILL);
     waitpid(child, &status, 0);
   }
-  show("", 200);  // what it showed just before it ended
+  // What it showed before it ended comes before a mark written after it: read up to the mark.
+  const std::string end = "\x01end\x01";
+  EXPECT_EQ(write(tty.slave, end.data(), end.size()), static_cast<ssize_t>(end.size()));
+  if (show(end, 20'000)) r.screen.erase(r.screen.rfind(end));
   r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   r.err = test::read_file(io / "err");
   termios after{};
@@ -402,11 +458,12 @@ std::vector<EditRow> edit_rows() {
       {.what = "Ctrl-C ends the program with nothing created",
        .steps = {{prompts[0], "n.txt\r"}, {prompts[1], "b.t\x03"}},
        .status = 128 + SIGINT},
-      // A signal is the program's alone: the shell that started it goes on.
+      // A signal is the program's alone: the shell that started it goes on. SIGALRM is
+      // timeout's own timer: it runs out at the second question.
       {.what = "a signal from timeout ends the program, and only the program",
-       .steps = {{prompts[0], "n.txt\r"}},
+       .steps = {{prompts[0], "n.txt\r"}, {prompts[1], "", SIGALRM, Mode::any, "", "timeout"}},
        .shows = "status=143",
-       .around = "timeout --foreground --preserve-status 5 {}; echo status=$?"},
+       .around = "timeout --foreground --preserve-status 60 {}; echo status=$?"},
       // The editor's own warnings are not the program's to show, and its settings file is read
       // only when it is a file.
       {.what = "an unknown terminal type: answers edited, no warning shown",
@@ -449,17 +506,18 @@ std::vector<EditRow> edit_rows() {
       {.what = "Ctrl-C ignored from the start stays ignored",
        .steps = {{prompts[0], "n.txt\r"},
                  {prompts[1], "b.t"},
-                 {"", "\x03"},
+                 {"b.t", "\x03"},  // after the editor took it: the terminal drops what it holds
                  {"", "xt\r"},
                  {prompts[2], "c.txt\r"}},
        .out = "2\n5\n",
        .around = "trap '' INT; exec {}"},
   };
   // A run without a controlling terminal puts its settings back too.
-  rows.push_back({.what = "started by setsid, a signal ends it, the terminal as it was",
-                  .steps = {{prompts[0], "n.txt\r"}, {prompts[1], ""}},
-                  .status = 128 + SIGTERM,
-                  .around = "exec setsid -w timeout --preserve-status 5 {}"});
+  rows.push_back(
+      {.what = "started by setsid, a signal ends it, the terminal as it was",
+       .steps = {{prompts[0], "n.txt\r"}, {prompts[1], "", SIGALRM, Mode::any, "", "timeout"}},
+       .status = 128 + SIGTERM,
+       .around = "exec setsid -w timeout --preserve-status 60 {}"});
   // The faults too, as they would come from a fault of the program's or the library's.
   for (const int sig : {SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGTERM, SIGXCPU,
                         SIGVTALRM, SIGPROF, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGSYS, SIGTRAP}) {
@@ -604,7 +662,7 @@ INSTANTIATE_TEST_SUITE_P(
 // continued in the foreground draws its prompt and line again.
 struct JobRow {
   std::string what;
-  std::vector<std::string> keys;     // typed in turn, each after what is shown has settled
+  std::vector<Step> keys;            // typed in turn into the shell, then the program
   std::string shows;                 // on the screen at the end, after the last keys
   std::string out{};                 // out.txt afterwards
   std::size_t times = 1;             // how often `shows` is on the screen at least
@@ -616,6 +674,9 @@ void PrintTo(const JobRow& row, std::ostream* os) { *os << '"' << row.what << '"
 
 class TerminalJobs : public testing::TestWithParam<JobRow> {};
 
+// The shell's prompt, which it shows again when the job it ran ends or stops.
+const std::string prompt = "$ ";
+
 TEST_P(TerminalJobs, RunAsAShellUserExpects) {
 #ifndef INTERCLASARE_LINE_EDITOR
   GTEST_SKIP() << "built without the line editor";
@@ -626,15 +687,13 @@ TEST_P(TerminalJobs, RunAsAShellUserExpects) {
   test::write_file(dir / "a.txt", "1\n");
   test::write_file(dir / "b.txt", "2\n");
   ASSERT_EQ(mkfifo((dir / "p").c_str(), 0600), 0);
-  std::vector<Step> steps;
-  for (const std::string& keys : row.keys) steps.push_back({"", keys});
-  steps.push_back({"", "exit\r"});
-  // The shell stands where the program would: the program is started by the keys typed, each
-  // a moment after the last.
-  const TerminalRun r =
-      run_at_terminal(dir.path(), steps, "C.UTF-8",
-                      "PS1='$ ' P=" + program(true) + " exec bash --norc --noprofile -i # {}",
-                      "xterm", true, false);
+  std::vector<Step> steps = row.keys;
+  steps.push_back({prompt, "exit\r"});
+  // The shell stands where the program would: the program is started by the keys typed.
+  const TerminalRun r = run_at_terminal(
+      dir.path(), steps, "C.UTF-8",
+      "exec 2>&1; PS1='$ ' P=" + program(true) + " exec bash --norc --noprofile -i # {}", "xterm",
+      true, false);
   std::size_t times = 0;
   for (std::size_t at = 0; (at = r.screen.find(row.shows, at)) != std::string::npos; ++at) {
     ++times;
@@ -655,38 +714,62 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // The prompt and the typed text, the stop, and then no job left: it ended.
         JobRow{.what = "stopped while editing, a TERM ends it",
-               .keys = {"$P\r", "a.t", "\x1a",
-                        "echo stopped=$(jobs -s | wc -l); kill %1; "
-                        "while [ -n \"$(jobs -p)\" ]; do wait; done; echo left=0\r"},
+               .keys = {{prompt, "$P\r"},
+                        {prompts[0], "a.t"},
+                        {"a.t", "\x1a"},
+                        {prompt,
+                         "echo stopped=$(jobs -s | wc -l); kill %1; "
+                         "while [ -n \"$(jobs -p)\" ]; do wait; done; echo left=0\r"}},
                .shows = "left=0",
                .steps = {"Nume fisier 1: a.t", "stopped=1"}},
         // bg makes it wait for the terminal; fg gives back the editor's settings (Tab completes)
         // and draws the prompt and the line again.
         JobRow{.what = "stopped while editing, bg, then fg: the editor again",
-               .keys = {"$P\r", "a.txt b.t", "\x1a", "bg\r", "fg\r", "\t out.txt\r",
-                        "echo status=$?\r"},
+               .keys = {{prompt, "$P\r"},
+                        {prompts[0], "a.txt b.t"},
+                        {"b.t", "\x1a"},
+                        {prompt, "bg\r"},
+                        {prompt, "fg\r"},
+                        {prompts[0] + "a.txt b.t", "\t out.txt\r", 0, Mode::editing},
+                        {prompt, "echo status=$?\r"}},
                .shows = "status=0",
                .out = "1\n2\n",
                .steps = {"Nume fisier 1: a.txt b.t", "Nume fisier 1: a.txt b.t"}},
+        // Stopped once the editor gave the terminal back, waiting for the FIFO's writer.
         JobRow{.what = "stopped during a merge, bg runs it to its end",
-               .keys = {"$P\r", "p b.txt out.txt\r", "\x1a", "bg\r",
-                        "echo 1 > p; wait; echo status=$?\r"},
+               .keys = {{prompt, "$P\r"},
+                        {prompts[0], "p b.txt out.txt\r"},
+                        {"out.txt", "\x1a", 0, Mode::canonical},
+                        {prompt, "bg\r"},
+                        {prompt, "echo 1 > p; wait; echo status=$?\r"}},
                .shows = "status=0",
                .out = "1\n2\n"},
         JobRow{.what = "stopped during a merge, fg runs it on and draws no prompt again",
-               .keys = {"(sleep 3; echo 1 > p) &\r", "$P\r", "p b.txt out.txt\r", "\x1a", "fg\r",
-                        "echo status=$?\r"},
+               .keys = {{prompt, "$P\r"},
+                        {prompts[0], "p b.txt out.txt\r"},
+                        {"out.txt", "\x1a", 0, Mode::canonical},
+                        {prompt, "fg\r"},
+                        {"fg", "", 0, Mode::any, "1\n"},
+                        {prompt, "echo status=$?\r"}},
                .shows = "Nume fisier 1: ",
                .out = "1\n2\n",
                .most = 1},
         // It waits for the terminal before the editor takes its settings: Tab completes.
         JobRow{.what = "started in the background, fg gives it the terminal and the editor",
-               .keys = {"$P &\r", "fg\r", "a.t\t b.t\t out.txt\r", "echo status=$?\r"},
+               .keys = {{prompt, "$P &\r"},
+                        {prompt, "fg\r"},
+                        {prompts[0], "a.t\t b.t\t out.txt\r", 0, Mode::editing},
+                        {prompt, "echo status=$?\r"}},
                .shows = "status=0",
                .out = "1\n2\n",
                .steps = {"Nume fisier 1: "}},
         JobRow{.what = "continued in the foreground, it draws its prompt and line again",
-               .keys = {"$P\r", "a.txt b.t", "\x1a", "fg\r", "xt out.txt\r", "echo status=$?\r"},
+               .keys = {{prompt, "$P\r"},
+                        {prompts[0], "a.txt b.t"},
+                        {"b.t", "\x1a"},
+                        {prompt, "fg\r"},
+                        {prompts[0] + "a.txt b.t", "xt out.txt\r", 0, Mode::editing},
+                        {prompt, "echo status=$?\r"}},
                .shows = "Nume fisier 1: a.txt b.t",
                .out = "1\n2\n",
                .times = 2}),
@@ -832,7 +915,7 @@ TEST(TerminalOracle, TheProgramOpensTheFilesBashNames) {
 
 struct EndedRow {
   std::string what;
-  std::vector<std::string> typed;  // one after another, a moment apart
+  std::vector<std::string> typed;  // one after another; each Ctrl-D ends a read of its own
   std::string out;
 };
 
@@ -846,14 +929,12 @@ TEST_P(TerminalEnded, IsNeverReadAgain) {
   ASSERT_GE(tty.slave, 0);
   const test::TempDir dir;
   test::write_file(dir / "b.txt", "2\n3\n");
-  std::thread user([&] {
-    for (const std::string& keys : row.typed) {
-      EXPECT_EQ(write(tty.master, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
-      std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    }
-  });
+  // Typed ahead: the terminal hands a read no more than up to a line's end or a Ctrl-D, however
+  // much waits behind it.
+  for (const std::string& keys : row.typed) {
+    EXPECT_EQ(write(tty.master, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+  }
   const Result r = run(dir.path(), {tty.name + " b.txt c.txt\n"});
-  user.join();
 
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");

@@ -37,6 +37,17 @@ wait_for() {
   return 1
 }
 
+# Waits until cmd has shown its prompt $1 times: the line typed before the last has run.
+wait_prompts() {
+  for _ in $(seq 1 120); do
+    [ "$(screen | grep -cE '^[A-Z]:[^ ]*>')" -ge "$1" ] && return 0
+    sleep 0.25
+  done
+  echo "timed out waiting for prompt $1"
+  screen
+  return 1
+}
+
 # The session's files, in byte order whatever the locale.
 files() { LC_ALL=C ls "$work/d" | paste -sd ' '; }
 
@@ -80,18 +91,24 @@ session() {
   [ "$launcher" = cmd ] && start="wine cmd /c '$exe'"
   console "$lang" "$start; echo STATUS=\$?"
   wait_for "Nume fisier 1:" || { failures=$((failures + 1)); return; }
+  local next=("Nume fisier 2:" "Nume fisier interclasat:") n=0
   for answer in "$@"; do
     if [ "$answer" = "^Z" ]; then
       tmux -L "$sock" send-keys -t t C-z Enter
     else
       type_line "$answer"
     fi
-    sleep 0.3
+    # The next answer once its question is asked, as a user types it.
+    if [ $((n + 1)) -lt $# ]; then
+      wait_for "${next[$n]}" || { failures=$((failures + 1)); return; }
+    fi
+    n=$((n + 1))
   done
   if [ "$launcher" = direct ]; then
     # Started on its own, the program keeps its window until Enter.
     wait_for "Apasati Enter pentru a inchide fereastra." || failures=$((failures + 1))
-    # Nothing typed before the request may answer it: it must still be waiting.
+    # Nothing typed before the request may answer it: it must still be waiting. That nothing
+    # happens has no event to wait for; two seconds stand for it.
     sleep 2
     if screen | grep -q STATUS=; then
       echo "FAIL: $what: the window closed without a new Enter"
@@ -111,10 +128,12 @@ at_cmd() {
   local what=$1 lang=$2
   shift 2
   console "$lang" "wine cmd"
-  wait_for ">" || { failures=$((failures + 1)); return; }
+  wait_prompts 1 || { failures=$((failures + 1)); return; }
+  local n=1
   for line in "$@"; do
     type_line "$line"
-    sleep 1
+    n=$((n + 1))
+    wait_prompts "$n" || { failures=$((failures + 1)); return; }
   done
   type_line "echo ST^ATUS=%errorlevel%" # the caret keeps the typed line from matching
   wait_for "STATUS=" || { failures=$((failures + 1)); return; }

@@ -105,12 +105,13 @@ void on_stopping(int sig) {
   errno = saved;
 }
 
-// Continued in the foreground while editing, after a stop of any kind (SIGSTOP too): the
-// editor's settings again, whatever the shell left; the line is drawn again by the read loop.
+// Continued while editing, after a stop of any kind (SIGSTOP too): in the foreground, the
+// editor's settings again, whatever the shell left. The read loop draws the line again, or,
+// continued in the background (bg), first waits for the foreground.
 void on_continued(int /*sig*/) {
   const int saved = errno;
-  if (editing_on != 0 && owns_terminal()) {
-    (void)::tcsetattr(standard_input, TCSANOW, &editor_settings);
+  if (editing_on != 0) {
+    if (owns_terminal()) (void)::tcsetattr(standard_input, TCSANOW, &editor_settings);
     continued_flag = 1;
     wake_up();
   }
@@ -127,6 +128,20 @@ void on_resizing(int /*sig*/) {
 bool ignored(int sig) {
   struct sigaction now {};
   return ::sigaction(sig, nullptr, &now) == 0 && now.sa_handler == SIG_IGN;
+}
+
+// Waits, stopped, until the program's job has the terminal, as a read of it would: false when
+// it cannot be stopped for it (SIGTTIN ignored or blocked).
+bool await_foreground() {
+  sigset_t blocked;
+  while (!owns_terminal()) {
+    if (ignored(SIGTTIN) || ::sigprocmask(SIG_BLOCK, nullptr, &blocked) != 0 ||
+        sigismember(&blocked, SIGTTIN) == 1) {
+      return false;
+    }
+    (void)::raise(SIGTTIN);
+  }
+  return true;
 }
 
 }  // namespace
@@ -150,16 +165,9 @@ void start() {
 }
 
 bool guard_terminal() {
-  // Started in the background, the program waits for the terminal as a read of it would make it
-  // wait: until then its settings are the shell's.
-  sigset_t blocked;
-  while (!owns_terminal()) {
-    if (ignored(SIGTTIN) || ::sigprocmask(SIG_BLOCK, nullptr, &blocked) != 0 ||
-        sigismember(&blocked, SIGTTIN) == 1) {
-      return false;
-    }
-    (void)::raise(SIGTTIN);
-  }
+  // Started in the background, the program waits for the terminal: until then its settings are
+  // the shell's.
+  if (!await_foreground()) return false;
   if (::tcgetattr(standard_input, &before_editing) != 0) return false;
   if (::pipe2(wake.data(), O_NONBLOCK | O_CLOEXEC) != 0) wake = {-1, -1};
   if (!ignored(SIGWINCH)) catch_signal(SIGWINCH, on_resizing);
@@ -194,6 +202,9 @@ TerminalEvents terminal_events() {
     events.resized = true;
   }
   if (continued_flag != 0) {
+    // Continued in the background, the line is drawn once the job is in the foreground again,
+    // where on_continued has set the editor's settings, and not over the shell's.
+    (void)await_foreground();
     continued_flag = 0;
     events.continued = true;
   }

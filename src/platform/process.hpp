@@ -29,7 +29,7 @@ void editing(bool on);
 // What happened to the terminal since the last call, for the editor to act on.
 struct TerminalEvents {
   bool resized = false;    // the window changed its size
-  bool continued = false;  // continued in the foreground while editing: draw the line again
+  bool continued = false;  // continued while editing, now in the foreground: draw the line again
 };
 TerminalEvents terminal_events();
 
