@@ -1,17 +1,21 @@
 // A preloaded library that makes system calls fail for a named file, as a failing disk or file
 // system would. INTERCLASARE_FAIL holds rules "CALL NAME N ERRNO", separated by ";": the Nth
-// CALL (read, write, ftruncate, fstat or close) on a file whose path ends in NAME fails with ERRNO.
-// A close fails after really closing; a write with ERRNO 0 takes only its first byte instead. It
-// defines read itself, which the fortified headers would define inline.
+// CALL (open, read, write, ftruncate, fstat, lseek or close) on a file whose path ends in NAME
+// fails with ERRNO. A close fails after really closing; a read or a write with ERRNO 0 takes only
+// its first byte instead. Each rule that fires appends a line to the file INTERCLASARE_FAIL_LOG,
+// if set, so that a caller knows the run reached it. It defines read itself, which the fortified
+// headers would define inline.
 #undef _FORTIFY_SOURCE
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
+#include <cstdarg>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -44,30 +48,66 @@ std::vector<Rule>& rules() {
   return all;
 }
 
+template <typename Call>
+Call real(const char* name) {
+  return reinterpret_cast<Call>(dlsym(RTLD_NEXT, name));
+}
+
+// Notes in the log that a rule fired, through the system's own calls, not the ones made here.
+void log_fired(const Rule& rule) {
+  const char* log = std::getenv("INTERCLASARE_FAIL_LOG");
+  if (log == nullptr) return;
+  static const auto open_call = real<int (*)(const char*, int, ...)>("open");
+  static const auto write_call = real<ssize_t (*)(int, const void*, size_t)>("write");
+  static const auto close_call = real<int (*)(int)>("close");
+  const int fd = open_call(log, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return;
+  const std::string line = rule.call + ' ' + rule.name + '\n';
+  (void)write_call(fd, line.data(), line.size());
+  (void)close_call(fd);
+}
+
+// The rule that makes this call on the file at `name` fail, if any.
+const Rule* due_by_name(std::string_view call, std::string_view name) {
+  const Rule* fails = nullptr;
+  for (Rule& rule : rules()) {
+    if (rule.call == call && name.ends_with(rule.name) && ++rule.seen == rule.nth) fails = &rule;
+  }
+  if (fails != nullptr) log_fired(*fails);
+  return fails;
+}
+
 // The rule that makes this call on `fd` fail, if any.
 const Rule* due(std::string_view call, int fd) {
   std::array<char, 4096> path{};
   const std::string link = "/proc/self/fd/" + std::to_string(fd);
   const ssize_t n = readlink(link.c_str(), path.data(), path.size() - 1);
   if (n <= 0) return nullptr;
-  const std::string_view name(path.data(), static_cast<std::size_t>(n));
-  const Rule* fails = nullptr;
-  for (Rule& rule : rules()) {
-    if (rule.call == call && name.ends_with(rule.name) && ++rule.seen == rule.nth) fails = &rule;
-  }
-  return fails;
-}
-
-template <typename Call>
-Call real(const char* name) {
-  return reinterpret_cast<Call>(dlsym(RTLD_NEXT, name));
+  return due_by_name(call, std::string_view(path.data(), static_cast<std::size_t>(n)));
 }
 
 }  // namespace
 
+extern "C" int open(const char* path, int flags, ...) {
+  static const auto call = real<int (*)(const char*, int, ...)>("open");
+  mode_t mode = 0;
+  if ((flags & (O_CREAT | O_TMPFILE)) != 0) {
+    va_list more;
+    va_start(more, flags);
+    mode = va_arg(more, mode_t);
+    va_end(more);
+  }
+  if (const Rule* rule = due_by_name("open", path)) {
+    errno = rule->error;
+    return -1;
+  }
+  return call(path, flags, mode);
+}
+
 extern "C" ssize_t read(int fd, void* buf, size_t nbytes) {
   static const auto call = real<ssize_t (*)(int, void*, size_t)>("read");
   if (const Rule* rule = due("read", fd)) {
+    if (rule->error == 0) return call(fd, buf, nbytes < 1 ? nbytes : 1);
     errno = rule->error;
     return -1;
   }
@@ -100,6 +140,15 @@ extern "C" int fstat(int fd, struct stat* buf) {
     return -1;
   }
   return call(fd, buf);
+}
+
+extern "C" off_t lseek(int fd, off_t offset, int whence) {
+  static const auto call = real<off_t (*)(int, off_t, int)>("lseek");
+  if (const Rule* rule = due("lseek", fd)) {
+    errno = rule->error;
+    return -1;
+  }
+  return call(fd, offset, whence);
 }
 
 extern "C" int close(int fd) {

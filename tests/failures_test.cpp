@@ -1,5 +1,9 @@
 // Failures of the system, forced for real, end to end: files that cannot be opened, read,
 // written or closed, a full disk, limits.
+#include <algorithm>
+#include <cerrno>
+#include <set>
+
 #include "program.hpp"
 
 namespace {
@@ -330,6 +334,80 @@ TEST(Failures, AFullFileSystemLeavesTheOutputWithWholeLines) {
   EXPECT_EQ(r.err, "interclasare: full/c.txt: nu mai este spatiu pe dispozitiv\n");
   EXPECT_TRUE(written == numbers.substr(0, std::size_t{65536} / 7 * 7))
       << written.size() << " bytes, ending " << testing::PrintToString(written.substr(65520));
+}
+
+// Every failure point, swept: each call on each file the run touches (the names read from
+// standard input too) fails at its first time, then its second, and so on until the run no
+// longer reaches it, with each way it can fail. Whatever fails where, the run ends with the
+// merge done and nothing said, or status 1 and one error line; the inputs as they were; the
+// output as it was or holding whole lines of the merge, unless the error says its last is cut.
+TEST(Failures, EveryFailurePointEndsInTheResultOrOneErrorAndWholeLines) {
+  struct Point {
+    std::string call;
+    std::vector<int> errors;  // 0: a short count, where the call can give one; below 0: a
+                              // short count, and the next call fails with the error negated
+  };
+  const std::vector<Point> points = {
+      {"open", {EIO, EINTR, EACCES}},
+      {"read", {EIO, EINTR, 0}},
+      {"write", {EIO, ENOSPC, EINTR, 0, -ENOSPC}},
+      {"ftruncate", {EIO, EINTR}},
+      {"fstat", {EIO, EOVERFLOW}},
+      {"lseek", {EIO, ESPIPE}},
+      {"close", {EIO, EINTR}},
+  };
+  const std::string a = "1\n3\n5\n";
+  const std::string b = "2\n4\n";
+  const std::string old = "9\n";  // the output before the run
+  const std::string merged = "1\n2\n3\n4\n5\n";
+  std::set<std::string> reached;  // "CALL FILE" that failed at least once
+  for (const Point& point : points) {
+    for (const std::string file : {"a.txt", "b.txt", "c.txt", "/in"}) {
+      for (const int error : point.errors) {
+        for (int nth = 1;; ++nth) {
+          const auto one = [&](int n, int e) {
+            return point.call + ' ' + file + ' ' + std::to_string(n) + ' ' + std::to_string(e);
+          };
+          const std::string rule =
+              error >= 0 ? one(nth, error) : one(nth, 0) + ';' + one(nth + 1, -error);
+          SCOPED_TRACE(rule);
+          const test::TempDir dir;
+          test::write_file(dir / "a.txt", a);
+          test::write_file(dir / "b.txt", b);
+          test::write_file(dir / "c.txt", old);
+          const fs::path log = dir / "fired";
+          // Words after the names, which the run gives back to standard input.
+          const Result r = run(dir.path(), {"a.txt b.txt c.txt\nrest\n"}, "", "",
+                               "INTERCLASARE_FAIL_LOG=" + quote(log) + ' ' + fail(rule));
+          const std::string out = test::read_file(dir / "c.txt");
+          EXPECT_EQ(test::read_file(dir / "a.txt"), a);
+          EXPECT_EQ(test::read_file(dir / "b.txt"), b);
+          if (r.status == 0) {
+            EXPECT_EQ(out, merged);
+            EXPECT_EQ(r.err, "");
+          } else {
+            EXPECT_EQ(r.status, 1);
+            EXPECT_TRUE(r.err.starts_with("interclasare: ") && r.err.ends_with("\n") &&
+                        std::count(r.err.begin(), r.err.end(), '\n') == 1)
+                << r.err;
+            const bool cut_told = r.err.find("a ramas taiat") != std::string::npos;
+            EXPECT_TRUE(out == old || merged.starts_with(out)) << out;
+            EXPECT_TRUE(out.empty() || out.ends_with('\n') || cut_told) << out << r.err;
+          }
+          if (!fs::exists(log)) break;  // the run never made an N-th such call
+          reached.insert(point.call + ' ' + file);
+          EXPECT_LT(nth, 50) << "the call is made without end";
+          if (nth >= 50) break;
+        }
+      }
+    }
+  }
+  // The calls every run makes were failed: the sweep is no sweep of nothing.
+  for (const std::string must :
+       {"open a.txt", "read a.txt", "close a.txt", "open b.txt", "read b.txt", "close b.txt",
+        "open c.txt", "ftruncate c.txt", "write c.txt", "close c.txt", "read /in", "lseek /in"}) {
+    EXPECT_TRUE(reached.contains(must)) << must << " never failed";
+  }
 }
 
 }  // namespace

@@ -37,10 +37,11 @@ wait_for() {
   return 1
 }
 
-# Waits until cmd has shown its prompt $1 times: the line typed before the last has run.
+# Waits until $1 lines ask for one: cmd's prompt, or the program's first question. The line
+# typed before the last has then run, or is being answered.
 wait_prompts() {
   for _ in $(seq 1 120); do
-    [ "$(screen | grep -cE '^[A-Z]:[^ ]*>')" -ge "$1" ] && return 0
+    [ "$(screen | grep -cE '^[A-Z]:[^ ]*>|Nume fisier 1:')" -ge "$1" ] && return 0
     sleep 0.25
   done
   echo "timed out waiting for prompt $1"

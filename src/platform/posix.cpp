@@ -293,12 +293,15 @@ std::string home_of(const std::string& user) {
 Result<int> open_input(const Name& name) {
   const Result<int> fd =
       again<int>([&] { return ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC); });
+  if (!fd.ok()) return {-1, fd.error};
+  // What cannot be looked at cannot be told from a folder: its error is the answer.
   struct stat st {};
-  if (fd.ok() && ::fstat(fd.value, &st) == 0 && S_ISDIR(st.st_mode)) {
+  const Code looked = ::fstat(fd.value, &st) == 0 ? 0 : errno;
+  if (looked != 0 || S_ISDIR(st.st_mode)) {
     (void)::close(fd.value);
-    return {-1, EISDIR};
+    return {-1, looked != 0 ? looked : EISDIR};
   }
-  return fd.ok() ? fd : Result<int>{-1, fd.error};
+  return fd;
 }
 
 // A FIFO opened without waiting has no writer yet, and a read would take that for its end: the
