@@ -74,8 +74,8 @@ Reader::Reader(const os::Name& name, std::size_t block, text::Rules text_rules)
 Reader::Reader(std::string name, text::Bytes bytes, std::size_t block, text::Rules text_rules)
     : Reader(std::move(name), -1, std::move(bytes), block, text_rules) {}
 
-// `name` is copied, as the same call opens the file and may name it in its error.
-Reader::Reader(std::string name, const os::Name& path, std::size_t block, text::Rules text_rules)
+Reader::Reader(const std::string& name, const os::Name& path, std::size_t block,
+               text::Rules text_rules)
     : Reader(name, opened(os::open_input(path), name, path), nullptr, block, text_rules) {}
 
 // A file's reader has its descriptor, and no bytes given; the other, bytes and no descriptor.
@@ -176,7 +176,7 @@ bool Reader::next(Number& nr) {
     return next_slow(nr);
   }
   // The magnitude negated for a minus, in unsigned arithmetic, where value_min's cannot overflow.
-  const Magnitude sign = 0 - Magnitude{neg};  // all ones for a minus
+  const Magnitude sign = 0 - static_cast<Magnitude>(neg);  // all ones for a minus
   const auto v = static_cast<Value>((value ^ sign) - sign);
   // One separator after it, taken with it: LF, CR LF, a blank or a tab; its line counted after
   // the order is checked, which names the number's line. The sentinel after the block is none,
@@ -248,7 +248,7 @@ bool Reader::next_slow(Number& nr) {
     p = pos_;
   }
   if (bad == Fault::none && !digits) bad = Fault::not_a_number;
-  if (bad == Fault::none && value > magnitude_max + Magnitude{sign == '-'}) {
+  if (bad == Fault::none && value > magnitude_max + (sign == '-' ? 1U : 0U)) {
     bad = Fault::out_of_range;
   }
   if (bad == Fault::not_a_number) fail_at(at, not_a_number(shown_word(word, text_.utf16())));

@@ -44,7 +44,7 @@ class Reader {
   [[nodiscard]] int fd() const { return file_.get(); }
 
  private:
-  Reader(std::string name, const os::Name& path, std::size_t block, text::Rules text_rules);
+  Reader(const std::string& name, const os::Name& path, std::size_t block, text::Rules text_rules);
   Reader(std::string name, int fd, text::Bytes bytes, std::size_t block, text::Rules text_rules);
 
   // Kept out of line, and its calls taken as rare, so that next() stays short in the loop.
