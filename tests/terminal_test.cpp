@@ -237,6 +237,8 @@ TerminalRun run_at_terminal(const fs::path& dir, const std::vector<Step>& steps,
     if (!step.screen.empty()) {
       r.steps_shown = show(step.screen, 20'000) && r.steps_shown;
       EXPECT_TRUE(r.steps_shown || !expect_steps) << "never shown: " << step.screen;
+      // A run whose steps may fail is given up at once, for the caller to start again.
+      if (!r.steps_shown && !expect_steps) break;
     }
     if (edited || step.mode != Mode::any) {
       const bool canonical = step.mode == Mode::canonical;
@@ -258,8 +260,9 @@ TerminalRun run_at_terminal(const fs::path& dir, const std::vector<Step>& steps,
     EXPECT_EQ(write(tty.master, step.keys.data(), step.keys.size()),
               static_cast<ssize_t>(step.keys.size()));
   }
-  // Its end, for a minute at most, reading what it shows meanwhile.
+  // Its end, for a minute at most (none for a run given up), reading what it shows meanwhile.
   int status = 0;
+  if (!r.steps_shown && !expect_steps) kill(child, SIGKILL);
   const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
   while (waitpid(child, &status, WNOHANG) == 0 && std::chrono::steady_clock::now() < until) {
     pollfd ready{.fd = tty.master, .events = POLLIN, .revents = 0};
@@ -846,12 +849,14 @@ void oracle_files(const fs::path& dir) {
 std::optional<std::vector<std::string>> bash_words(const std::string& keys) {
   const test::TempDir dir;
   oracle_files(dir.path());
-  // Each key once bash's own editor has the terminal, not its line discipline. A bash that did
-  // not get through its steps (seen now and then on a loaded machine) is started again.
+  // Each key once bash's own editor has the terminal, not its line discipline. After the line's
+  // end, the next prompt (or the one asking for more) shows that bash has taken the line, and a
+  // hangup ends it: no key after a Ctrl-C, which bash may take while it sets its editor up
+  // again. A bash that did not get through its steps is started again.
   TerminalRun r;
   for (int tries = 0; tries < 3 && (tries == 0 || !r.steps_shown); ++tries) {
     r = run_at_terminal(
-        dir.path(), {{"$ ", "printf '[%s]\\n' X " + keys + "\r"}, {"$ ", "\x03"}, {"$ ", "exit\r"}},
+        dir.path(), {{"$ ", "printf '[%s]\\n' X " + keys + "\r"}, {"\n", ""}, {"$ ", "", SIGHUP}},
         "C.UTF-8", "exec 2>&1; PS1='$ ' PS2='$ ' exec bash --norc --noprofile -i # {}", "xterm",
         true, true, false);
   }
