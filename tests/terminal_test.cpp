@@ -7,7 +7,6 @@
 #include <chrono>
 #include <csignal>
 #include <cstdint>
-#include <fstream>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -247,9 +246,15 @@ TerminalRun run_at_terminal(const fs::path& dir, const std::vector<Step>& steps,
           << "the terminal was never " << (canonical ? "given back" : "set up for editing");
     }
     if (!step.to_fifo.empty()) {
-      // The program has the FIFO open for reading: opening it to write does not wait.
-      std::ofstream fifo(dir / "p", std::ios::binary);
-      fifo << step.to_fifo;
+      // The program has the FIFO open for reading by now: opening it to write never waits, and
+      // fails when it has not.
+      const int fifo = open((dir / "p").c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+      EXPECT_GE(fifo, 0) << "the FIFO has no reader";
+      if (fifo >= 0) {
+        EXPECT_EQ(write(fifo, step.to_fifo.data(), step.to_fifo.size()),
+                  static_cast<ssize_t>(step.to_fifo.size()));
+        close(fifo);
+      }
     }
     if (step.signal != 0) {
       const pid_t target = step.to.empty() ? child : descendant(child, step.to);
@@ -732,7 +737,8 @@ INSTANTIATE_TEST_SUITE_P(
                         {prompts[0], "a.txt b.t"},
                         {"b.t", "\x1a"},
                         {prompt, "bg\r"},
-                        {prompt, "fg\r"},
+                        // fg once it has stopped again for the terminal: the shell says so.
+                        {prompt, "until jobs -s | grep -q .; do :; done; fg\r"},
                         {prompts[0] + "a.txt b.t", "\t out.txt\r", 0, Mode::editing},
                         {prompt, "echo status=$?\r"}},
                .shows = "status=0",
