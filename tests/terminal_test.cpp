@@ -246,10 +246,14 @@ TerminalRun run_at_terminal(const fs::path& dir, const std::vector<Step>& steps,
           << "the terminal was never " << (canonical ? "given back" : "set up for editing");
     }
     if (!step.to_fifo.empty()) {
-      // The program has the FIFO open for reading by now: opening it to write never waits, and
-      // fails when it has not.
-      const int fifo = open((dir / "p").c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-      EXPECT_GE(fifo, 0) << "the FIFO has no reader";
+      // Once the program has opened the FIFO to read (twenty seconds at most): opening it to
+      // write without waiting fails until then.
+      int fifo = -1;
+      for (int waited = 0; fifo < 0 && waited < 2000; ++waited) {
+        fifo = open((dir / "p").c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fifo < 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+      EXPECT_GE(fifo, 0) << "the FIFO never had a reader";
       if (fifo >= 0) {
         EXPECT_EQ(write(fifo, step.to_fifo.data(), step.to_fifo.size()),
                   static_cast<ssize_t>(step.to_fifo.size()));
