@@ -119,7 +119,9 @@ INSTANTIATE_TEST_SUITE_P(Program, TerminalLine, testing::ValuesIn(line_rows()),
 // it: each step waits until `screen` has been shown since the last step (when it is given) and
 // the terminal is in `mode`, then types `keys`, or sends `signal` to the process the run began
 // with (or to its descendant named `to`), and writes `to_fifo` to the FIFO "p" in the run's
-// folder, as another process would.
+// folder, as another process would. With `hold_fifo` the step first waits until the program has
+// opened the FIFO to read, and holds it open to write until a step writes `to_fifo`: until then
+// the program waits in its merge, reading.
 enum class Mode {
   any,
   editing,    // a line editor has it: no line discipline of its own
@@ -133,6 +135,7 @@ struct Step {
   Mode mode = Mode::any;
   std::string to_fifo{};
   std::string to{};
+  bool hold_fifo = false;
 };
 
 // The first descendant of `root` whose command is `name`, or 0.
@@ -231,6 +234,7 @@ TerminalRun run_at_terminal(const fs::path& dir, const std::vector<Step>& steps,
     }
     return false;
   };
+  int fifo = -1;  // the FIFO "p", open to write
   for (const Step& step : steps) {
     // Keys with nothing to wait for are typed at once: the terminal keeps them in order.
     if (!step.screen.empty()) {
@@ -245,20 +249,20 @@ TerminalRun run_at_terminal(const fs::path& dir, const std::vector<Step>& steps,
       EXPECT_TRUE(r.steps_shown || !expect_steps)
           << "the terminal was never " << (canonical ? "given back" : "set up for editing");
     }
-    if (!step.to_fifo.empty()) {
+    if (step.hold_fifo || (!step.to_fifo.empty() && fifo < 0)) {
       // Once the program has opened the FIFO to read (twenty seconds at most): opening it to
       // write without waiting fails until then.
-      int fifo = -1;
       for (int waited = 0; fifo < 0 && waited < 2000; ++waited) {
         fifo = open((dir / "p").c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
         if (fifo < 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
       }
       EXPECT_GE(fifo, 0) << "the FIFO never had a reader";
-      if (fifo >= 0) {
-        EXPECT_EQ(write(fifo, step.to_fifo.data(), step.to_fifo.size()),
-                  static_cast<ssize_t>(step.to_fifo.size()));
-        close(fifo);
-      }
+    }
+    if (!step.to_fifo.empty() && fifo >= 0) {
+      EXPECT_EQ(write(fifo, step.to_fifo.data(), step.to_fifo.size()),
+                static_cast<ssize_t>(step.to_fifo.size()));
+      close(fifo);
+      fifo = -1;
     }
     if (step.signal != 0) {
       const pid_t target = step.to.empty() ? child : descendant(child, step.to);
@@ -269,6 +273,7 @@ TerminalRun run_at_terminal(const fs::path& dir, const std::vector<Step>& steps,
     EXPECT_EQ(write(tty.master, step.keys.data(), step.keys.size()),
               static_cast<ssize_t>(step.keys.size()));
   }
+  if (fifo >= 0) close(fifo);
   // Its end, for a minute at most (none for a run given up), reading what it shows meanwhile.
   int status = 0;
   if (!r.steps_shown && !expect_steps) kill(child, SIGKILL);
@@ -727,7 +732,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The prompt and the typed text, the stop, and then no job left: it ended.
         JobRow{.what = "stopped while editing, a TERM ends it",
                .keys = {{prompt, "$P\r"},
-                        {prompts[0], "a.t"},
+                        {prompts[0], "a.t", 0, Mode::editing},
                         {"a.t", "\x1a"},
                         {prompt,
                          "echo stopped=$(jobs -s | wc -l); kill %1; "
@@ -738,7 +743,7 @@ INSTANTIATE_TEST_SUITE_P(
         // and draws the prompt and the line again.
         JobRow{.what = "stopped while editing, bg, then fg: the editor again",
                .keys = {{prompt, "$P\r"},
-                        {prompts[0], "a.txt b.t"},
+                        {prompts[0], "a.txt b.t", 0, Mode::editing},
                         {"b.t", "\x1a"},
                         {prompt, "bg\r"},
                         // fg once it has stopped again for the terminal: the shell says so.
@@ -748,18 +753,18 @@ INSTANTIATE_TEST_SUITE_P(
                .shows = "status=0",
                .out = "1\n2\n",
                .steps = {"Nume fisier 1: a.txt b.t", "Nume fisier 1: a.txt b.t"}},
-        // Stopped once the editor gave the terminal back, waiting for the FIFO's writer.
+        // Stopped in the merge, reading a FIFO that has nothing yet; `$!` is the job bg ran.
         JobRow{.what = "stopped during a merge, bg runs it to its end",
                .keys = {{prompt, "$P\r"},
-                        {prompts[0], "p b.txt out.txt\r"},
-                        {"out.txt", "\x1a", 0, Mode::canonical},
+                        {prompts[0], "p b.txt out.txt\r", 0, Mode::editing},
+                        {.screen = "out.txt", .keys = "\x1a", .hold_fifo = true},
                         {prompt, "bg\r"},
-                        {prompt, "echo 1 > p; wait; echo status=$?\r"}},
+                        {.screen = prompt, .keys = "wait $!; echo status=$?\r", .to_fifo = "1\n"}},
                .shows = "status=0",
                .out = "1\n2\n"},
         JobRow{.what = "stopped during a merge, fg runs it on and draws no prompt again",
                .keys = {{prompt, "$P\r"},
-                        {prompts[0], "p b.txt out.txt\r"},
+                        {prompts[0], "p b.txt out.txt\r", 0, Mode::editing},
                         {"out.txt", "\x1a", 0, Mode::canonical},
                         {prompt, "fg\r"},
                         {"fg", "", 0, Mode::any, "1\n"},
@@ -778,7 +783,7 @@ INSTANTIATE_TEST_SUITE_P(
                .steps = {"Nume fisier 1: "}},
         JobRow{.what = "continued in the foreground, it draws its prompt and line again",
                .keys = {{prompt, "$P\r"},
-                        {prompts[0], "a.txt b.t"},
+                        {prompts[0], "a.txt b.t", 0, Mode::editing},
                         {"b.t", "\x1a"},
                         {prompt, "fg\r"},
                         {prompts[0] + "a.txt b.t", "xt out.txt\r", 0, Mode::editing},
