@@ -311,10 +311,7 @@ TEST_P(Arguments, HelpAndVersionAnswerAsTheOneArgumentOnly) {
   EXPECT_EQ(fs::exists(dir / "c.txt"), row.out == shown(3));
 }
 
-INSTANTIATE_TEST_SUITE_P(Program, Arguments, testing::ValuesIn(args_rows()),
-                         [](const testing::TestParamInfo<ArgsRow>& info) {
-                           return row_name(info.index, info.param.args);
-                         });
+INSTANTIATE_TEST_SUITE_P(Program, Arguments, testing::ValuesIn(args_rows()), test::row_name);
 
 // The example --help gives, run as it is written there: its files, its answers, its output.
 TEST(Help, ExampleRunsAsWritten) {
@@ -350,7 +347,7 @@ struct FullRow {
   std::string input;
 };
 
-void PrintTo(const FullRow& row, std::ostream* os) { *os << row.args; }
+void PrintTo(const FullRow& row, std::ostream* os) { *os << row.args << ' ' << row.input; }
 
 class UnshownOutput : public testing::TestWithParam<FullRow> {};
 
@@ -369,9 +366,7 @@ TEST_P(UnshownOutput, IsAnErrorAndCreatesNothing) {
 INSTANTIATE_TEST_SUITE_P(Program, UnshownOutput,
                          testing::Values(FullRow{"--help", ""}, FullRow{"--version", ""},
                                          FullRow{"", "a.txt b.txt c.txt\n"}, FullRow{"", ""}),
-                         [](const testing::TestParamInfo<FullRow>& info) {
-                           return row_name(info.index, info.param.args + " " + info.param.input);
-                         });
+                         test::row_name);
 
 struct RestRow {
   std::string input;
@@ -379,7 +374,9 @@ struct RestRow {
   bool piped;  // a pipe cannot be sought back, as a file can
 };
 
-void PrintTo(const RestRow& row, std::ostream* os) { *os << (row.piped ? "piped" : "a file"); }
+void PrintTo(const RestRow& row, std::ostream* os) {
+  *os << row.input << (row.piped ? " piped" : " a file");
+}
 
 class StandardInputLeft : public testing::TestWithParam<RestRow> {};
 
@@ -403,9 +400,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RestRow{"a.txt b.txt c.txt rest of the line\n", "rest of the line\n", false},
                     RestRow{"a.txt\nb.txt\nc.txt\nmore\n", "more\n", true},
                     RestRow{"a.txt b.txt c.txt rest of the line\n", "rest of the line\n", true}),
-    [](const testing::TestParamInfo<RestRow>& info) {
-      return row_name(info.index, info.param.input + (info.param.piped ? " piped" : " file"));
-    });
+    test::row_name);
 
 TEST(Dialogue, ShowsEachPromptBeforeWaitingForItsAnswer) {
   // A user who answers only what is on the screen: each name is typed after its prompt shows.

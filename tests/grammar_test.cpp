@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "grammar.hpp"
+#include "rows.hpp"
 #include "support.hpp"
 
 namespace grammar_test {
@@ -117,11 +118,7 @@ TEST_P(Grammar, ReadsTheWordsTyped) {
   EXPECT_EQ(w.end, r.last);
 }
 
-std::string row_name(const testing::TestParamInfo<Row>& info) {
-  return test::test_name(info.param.what);
-}
-
-INSTANTIATE_TEST_SUITE_P(Rows, Grammar, testing::ValuesIn(rows()), row_name);
+INSTANTIATE_TEST_SUITE_P(Rows, Grammar, testing::ValuesIn(rows()), test::row_name);
 
 // A word takes the character that ends it and nothing after: the next program reads on there.
 TEST(Grammar, TakesNothingPastTheCharacterThatEndsAWord) {

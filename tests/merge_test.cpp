@@ -7,6 +7,7 @@
 
 #include "harness.hpp"
 #include "merge.hpp"
+#include "rows.hpp"
 #include "support.hpp"
 
 namespace merge_test {
@@ -55,10 +56,14 @@ const std::vector<Case> cases = {
     {"1 2-3", "2", "1\n", "a.txt:1:3: se astepta un numar, s-a gasit \"2-3\""},
 };
 
-class MergeTest : public testing::TestWithParam<std::size_t> {};
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << testing::PrintToString(c.in1) << " and " << testing::PrintToString(c.in2);
+}
+
+class MergeTest : public testing::TestWithParam<Case> {};
 
 TEST_P(MergeTest, WritesBothInputsInOrderOneNumberPerLine) {
-  const Case& c = cases.at(GetParam());
+  const Case& c = GetParam();
   const test::TempDir dir;
   test::write_file(dir / "a.txt", c.in1);
   test::write_file(dir / "b.txt", c.in2);
@@ -74,10 +79,7 @@ TEST_P(MergeTest, WritesBothInputsInOrderOneNumberPerLine) {
   EXPECT_EQ(got.error, c.error.empty() ? "" : (dir / c.error).string() + incomplete);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, MergeTest, testing::Range<std::size_t>(0, cases.size()),
-                         [](const testing::TestParamInfo<std::size_t>& info) {
-                           return "row" + std::to_string(info.param);
-                         });
+INSTANTIATE_TEST_SUITE_P(Rows, MergeTest, testing::ValuesIn(cases), test::row_name);
 
 // The merge alone, over numbers in memory, each tagged with its source: the order, ties and
 // the rest of either side, without a file.

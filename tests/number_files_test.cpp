@@ -168,9 +168,7 @@ TEST_P(OutputMode, IsWhatTheUmaskLeaves) {
 
 INSTANTIATE_TEST_SUITE_P(Program, OutputMode,
                          testing::Values(ModeRow{"002", 0664}, ModeRow{"027", 0640}),
-                         [](const testing::TestParamInfo<ModeRow>& info) {
-                           return row_name(info.index, info.param.umask);
-                         });
+                         test::row_name);
 
 TEST(NumberFiles, MergesTenMillionNumbersAsTheModelDoes) {
   const test::TempDir dir;

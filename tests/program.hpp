@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "rows.hpp"
 #include "support.hpp"
 
 #ifndef _WIN32
@@ -225,21 +226,13 @@ inline void check(const Case& c) {
   }
 }
 
-// A test's name from a row's description: its place in the table, then its words.
-inline std::string row_name(std::size_t index, std::string_view what) {
-  return std::to_string(index) + "_" + test::test_name(what.substr(0, 80));
-}
-
-// The rows of `Suite`, each a test of its own named by row_name, and the test they run. Its
-// arguments are names, which no parentheses may enclose.
+// The rows of `Suite`, each a test of its own, and the test they run. Its arguments are names,
+// which no parentheses may enclose.
 // NOLINTBEGIN(bugprone-macro-parentheses)
-#define PROGRAM_TABLE(Suite, rows)                                                     \
-  class Suite : public testing::TestWithParam<end_to_end::Case> {};                    \
-  TEST_P(Suite, Row) { end_to_end::check(GetParam()); }                                \
-  INSTANTIATE_TEST_SUITE_P(Program, Suite, testing::ValuesIn(rows()),                  \
-                           [](const testing::TestParamInfo<end_to_end::Case>& info) {  \
-                             return end_to_end::row_name(info.index, info.param.what); \
-                           })
+#define PROGRAM_TABLE(Suite, rows)                                  \
+  class Suite : public testing::TestWithParam<end_to_end::Case> {}; \
+  TEST_P(Suite, Row) { end_to_end::check(GetParam()); }             \
+  INSTANTIATE_TEST_SUITE_P(Program, Suite, testing::ValuesIn(rows()), test::row_name)
 // NOLINTEND(bugprone-macro-parentheses)
 
 #ifndef _WIN32

@@ -8,6 +8,7 @@
 
 #include "harness.hpp"
 #include "plain.hpp"
+#include "rows.hpp"
 #include "support.hpp"
 
 namespace reader_test {
@@ -316,8 +317,6 @@ TEST_P(ReaderTest, YieldsNumbersOrPinpointsTheBadToken) {
   }
 }
 
-std::string param_name(const testing::TestParamInfo<Param>& info) { return info.param.name; }
-
 // The same bytes under either rule of Ctrl-Z, whichever this system's own is.
 const std::string after_ctrl_z = ": Ctrl-Z (0x1A) incheie textul, dar dupa el urmeaza alt text";
 const std::vector<Group> ctrl_z_groups = {
@@ -371,11 +370,11 @@ const std::vector<Group> byte_groups = {
 
 INSTANTIATE_TEST_SUITE_P(Rows, ReaderTest,
                          testing::ValuesIn(params(groups, interclasare::os::ctrl_z_ends_text)),
-                         param_name);
+                         test::row_name);
 INSTANTIATE_TEST_SUITE_P(CtrlZEnds, ReaderTest, testing::ValuesIn(params(ctrl_z_groups, true)),
-                         param_name);
+                         test::row_name);
 INSTANTIATE_TEST_SUITE_P(CtrlZIsAByte, ReaderTest, testing::ValuesIn(params(byte_groups, false)),
-                         param_name);
+                         test::row_name);
 
 // The short path's eight digits at once: how many lead the text, led by 1 to 9, and their value.
 struct DigitsRow {
@@ -407,7 +406,8 @@ INSTANTIATE_TEST_SUITE_P(
                     DigitsRow{"1234567\n", 7, 1234567}, DigitsRow{"5:", 1, 5},
                     DigitsRow{"5/", 1, 5}, DigitsRow{"1\xB9", 1, 1}, DigitsRow{"0", 0, 0},
                     DigitsRow{"07", 0, 0}, DigitsRow{":5", 0, 0}, DigitsRow{"/5", 0, 0},
-                    DigitsRow{"-5", 0, 0}, DigitsRow{"\xB1", 0, 0}));
+                    DigitsRow{"-5", 0, 0}, DigitsRow{"\xB1", 0, 0}),
+    test::row_name);
 
 TEST(Reader, RefusesWhatCannotBeOpenedOrRead) {
   const test::TempDir dir;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/traits.hpp"
+#include "rows.hpp"
 #include "shown.hpp"
 
 namespace shown_test {
@@ -221,7 +222,17 @@ std::vector<NameRow> name_rows() {
   };
 }
 
-void PrintTo(const NameRow& row, std::ostream* os) { *os << testing::PrintToString(row.typed); }
+// Each byte outside printable ASCII as \xNN.
+void PrintTo(const NameRow& row, std::ostream* os) {
+  for (const char c : row.typed) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b >= 0x20 && b < 0x7f) {
+      *os << c;
+    } else {
+      *os << "\\x" << std::hex << unsigned{b} << std::dec;
+    }
+  }
+}
 
 class NamesShown : public testing::TestWithParam<NameRow> {};
 
@@ -229,16 +240,6 @@ TEST_P(NamesShown, AsTypedButWhatCouldMisleadTheReaderEscaped) {
   EXPECT_EQ(interclasare::shown_name(GetParam().typed), GetParam().shown);
 }
 
-// Named by the name as shown, which escapes everything a test name cannot hold.
-std::string row_name(const testing::TestParamInfo<NameRow>& info) {
-  std::string name = std::to_string(info.index);
-  for (const char c : info.param.shown) {
-    const bool word = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-    if (word) name += c;
-  }
-  return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Rows, NamesShown, testing::ValuesIn(name_rows()), row_name);
+INSTANTIATE_TEST_SUITE_P(Rows, NamesShown, testing::ValuesIn(name_rows()), test::row_name);
 
 }  // namespace shown_test

@@ -80,7 +80,7 @@ std::vector<LineRow> line_rows() {
   };
 }
 
-void PrintTo(const LineRow& row, std::ostream* os) { *os << row.typed.size() << " bytes"; }
+void PrintTo(const LineRow& row, std::ostream* os) { *os << testing::PrintToString(row.typed); }
 
 class TerminalLine : public testing::TestWithParam<LineRow> {};
 
@@ -110,10 +110,7 @@ TEST_P(TerminalLine, OnlyTheRestOfTheLastAnswersLineIsDropped) {
   EXPECT_EQ(left, row.left);
 }
 
-INSTANTIATE_TEST_SUITE_P(Program, TerminalLine, testing::ValuesIn(line_rows()),
-                         [](const testing::TestParamInfo<LineRow>& info) {
-                           return row_name(info.index, info.param.typed);
-                         });
+INSTANTIATE_TEST_SUITE_P(Program, TerminalLine, testing::ValuesIn(line_rows()), test::row_name);
 
 // A run with standard input and output on a terminal of its own, as a user at a console starts
 // it: each step waits until `screen` has been shown since the last step (when it is given) and
@@ -597,10 +594,7 @@ TEST_P(TerminalEditing, AnswersAreEditedAndTabCompletesFileNames) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Program, TerminalEditing, testing::ValuesIn(edit_rows()),
-                         [](const testing::TestParamInfo<EditRow>& info) {
-                           return row_name(info.index, info.param.what);
-                         });
+INSTANTIATE_TEST_SUITE_P(Program, TerminalEditing, testing::ValuesIn(edit_rows()), test::row_name);
 
 // The user's home folder in the password database, as a shell's `~` finds it.
 std::string home() {
@@ -670,9 +664,7 @@ INSTANTIATE_TEST_SUITE_P(
                 .steps = {{"", "'~'/x b.txt c.txt\n"}},
                 .status = 1,
                 .err = "interclasare: ~/x: nu exista un astfel de fisier sau director\n"}),
-    [](const testing::TestParamInfo<EditRow>& info) {
-      return row_name(info.index, info.param.what);
-    });
+    test::row_name);
 
 // Job control, from an interactive shell that has the terminal: the program stopped while
 // editing ends by the signal it is sent, stopped during a merge runs on in the background, and
@@ -791,9 +783,7 @@ INSTANTIATE_TEST_SUITE_P(
                .shows = "Nume fisier 1: a.txt b.t",
                .out = "1\n2\n",
                .times = 2}),
-    [](const testing::TestParamInfo<JobRow>& info) {
-      return row_name(info.index, info.param.what);
-    });
+    test::row_name);
 
 // A shell is the oracle of what is typed at a terminal: the same keys, typed into bash as the
 // arguments of printf and into the program as its answers, make the words bash prints, and the
@@ -969,8 +959,6 @@ INSTANTIATE_TEST_SUITE_P(
                     EndedRow{"Ctrl-D first is the end at once, even of a first read",
                              {"\x04", "7\n\x04"},
                              "2\n3\n"}),
-    [](const testing::TestParamInfo<EndedRow>& info) {
-      return row_name(info.index, info.param.what);
-    });
+    test::row_name);
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "harness.hpp"
 #include "platform/files.hpp"
+#include "rows.hpp"
 #include "support.hpp"
 #include "text.hpp"
 
@@ -186,11 +187,7 @@ TEST(Decoding, EachReadGivesWhatItsContractSays) {
   }
 }
 
-std::string row_name(const testing::TestParamInfo<Row>& info) {
-  return test::test_name(info.param.what);
-}
-
-INSTANTIATE_TEST_SUITE_P(Rows, Decoding, testing::ValuesIn(rows()), row_name);
+INSTANTIATE_TEST_SUITE_P(Rows, Decoding, testing::ValuesIn(rows()), test::row_name);
 
 // A marked byte is three bytes that UTF-8 never holds, and gives back the byte it marks.
 TEST(RawBytes, AreMarkedOutsideUtf8AndReadBackWhole) {

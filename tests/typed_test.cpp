@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "rows.hpp"
 #include "support.hpp"
 #include "text.hpp"
 #include "typed.hpp"
@@ -94,11 +95,7 @@ TEST_P(Console16, TypedUnitsMakeTheseCharacters) {
   EXPECT_EQ(all(typed), GetParam().text);
 }
 
-std::string row_name(const testing::TestParamInfo<Row>& info) {
-  return test::test_name(info.param.what);
-}
-
-INSTANTIATE_TEST_SUITE_P(Rows, Console16, testing::ValuesIn(rows()), row_name);
+INSTANTIATE_TEST_SUITE_P(Rows, Console16, testing::ValuesIn(rows()), test::row_name);
 
 // After its end a console would wait for more: it is never read again, even when the end cut
 // half a pair short.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "rows.hpp"
 #include "support.hpp"
 #include "windows_names.hpp"
 
@@ -16,17 +17,14 @@ struct Row {
   std::string device;  // empty: a file name, or the device named as itself
 };
 
-void PrintTo(const Row& r, std::ostream* os) { *os << '"' << r.name << '"'; }
+void PrintTo(const Row& r, std::ostream* os) {
+  *os << '"' << r.name << '"' << (r.device.empty() ? " a file" : " a device");
+}
 
 class Devices : public testing::TestWithParam<Row> {};
 
 TEST_P(Devices, AreFoundInAnyFolderWithAnyExtension) {
   EXPECT_EQ(interclasare::device_in_name(GetParam().name), GetParam().device);
-}
-
-std::string row_name(const testing::TestParamInfo<Row>& info) {
-  return std::to_string(info.index) + '_' +
-         test::test_name(info.param.name + (info.param.device.empty() ? " a file" : " a device"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -65,6 +63,6 @@ INSTANTIATE_TEST_SUITE_P(
         {"", ""},
         {"numere.txt", ""},
     }),
-    row_name);
+    test::row_name);
 
 }  // namespace devices_test
