@@ -3,7 +3,6 @@
 
 #include "platform/files.hpp"
 #include "platform/traits.hpp"
-#include "windows_names.hpp"
 #include "words.hpp"
 
 namespace interclasare {
@@ -22,8 +21,8 @@ os::FileId identify(int fd, const std::string& name) {
 // alone does not decide: a system that maps fewer names opens a file there.
 os::FileId identify(const Opened& f) {
   const os::FileId id = identify(f.fd, f.name);
-  if (os::names_devices && (id.kind == Kind::character || id.kind == Kind::terminal)) {
-    if (const std::string device = device_in_name(os::display(f.path)); !device.empty()) {
+  if (id.kind == Kind::character || id.kind == Kind::terminal) {
+    if (const std::string device = os::name_fault(f.path).device; !device.empty()) {
       throw is_a_device(f.name, device);
     }
   }

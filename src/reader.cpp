@@ -22,7 +22,7 @@ constexpr std::size_t quoted = quote_max + 1;
 
 // An open input, or the error that stopped it, named.
 int opened(const os::Result<int>& fd, const std::string& name, const os::Name& path) {
-  if (!fd.ok()) throw not_opened(name, os::display(path), fd.error);
+  if (!fd.ok()) throw not_opened(name, fd.error, os::name_fault(path, fd.error));
   return fd.value;
 }
 

@@ -10,7 +10,6 @@
 
 #include "platform/result.hpp"
 #include "platform/traits.hpp"
-#include "windows_names.hpp"
 
 namespace interclasare {
 
@@ -148,13 +147,13 @@ std::string numbers(std::uint64_t count) {
 
 Error system_error(const std::string& name, int code) { return Error(name + ": " + reason(code)); }
 
-Error not_opened(const std::string& name, const std::string& path, int code) {
-  if (const std::string device = device_in_name(path); os::names_devices && !device.empty()) {
-    return Error(name + ": Windows ia numele drept dispozitivul " + device +
+Error not_opened(const std::string& name, int code, const os::NameFault& fault) {
+  if (!fault.device.empty()) {
+    return Error(name + ": Windows ia numele drept dispozitivul " + fault.device +
                  ", care nu se deschide (" + reason(code) + "); alegeti alt nume");
   }
-  const char c = forbidden_in_name(path);
-  if (code != os::bad_name || c == '\0') return system_error(name, code);
+  const char c = fault.forbidden;
+  if (c == '\0') return system_error(name, code);
   std::string shown =
       c >= ' ' ? std::string(1, c) : "Ctrl-" + std::string(1, static_cast<char>(c + '@'));
   std::string why = name + ": Windows nu permite caracterul " + shown + " intr-un nume de fisier";

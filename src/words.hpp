@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/files.hpp"
 #include "value.hpp"
 
 namespace interclasare {
@@ -58,9 +59,9 @@ inline constexpr const char* standard_error_name = "iesirea standard de erori";
 
 // "NAME: reason" for the system error `code`, an errno value.
 Error system_error(const std::string& name, int code);
-// A name that did not open, shown as `name`, given as `path` (UTF-8): the system's reason, or
-// the device or the forbidden character that Windows saw in it.
-Error not_opened(const std::string& name, const std::string& path, int code);
+// A name that did not open, shown as `name`: the device or the forbidden character that the
+// system saw in it, else its reason `code`.
+Error not_opened(const std::string& name, int code, const os::NameFault& fault);
 std::string out_of_memory();
 
 // The dialogue: `what` names the answer.

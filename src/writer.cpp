@@ -30,7 +30,7 @@ Writer::Writer(const os::Name& name, os::Result<int> fd)
       std::filesystem::status(folder, ec).type() == std::filesystem::file_type::not_found) {
     throw folder_missing(name_, shown_name(os::display(folder.native())));
   }
-  throw not_opened(name_, os::display(name), fd.error);
+  throw not_opened(name_, fd.error, os::name_fault(name, fd.error));
 }
 
 void Writer::start() {

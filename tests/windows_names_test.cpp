@@ -1,11 +1,14 @@
 // The names Windows takes for devices, judged on the name alone, in the test process on every
-// system.
+// system; and what this system makes of them.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "platform/files.hpp"
+#include "platform/traits.hpp"
 #include "rows.hpp"
 #include "support.hpp"
 #include "windows_names.hpp"
@@ -64,5 +67,17 @@ INSTANTIATE_TEST_SUITE_P(
         {"numere.txt", ""},
     }),
     test::row_name);
+
+// What this system makes of a name: Windows takes some for devices and refuses some characters;
+// another system maps no name so, and its messages say only its own reason.
+TEST(NameFault, IsThisSystemsOwn) {
+  namespace os = interclasare::os;
+  const bool windows = os::names_devices;
+  EXPECT_EQ(os::name_fault(os::name("sub/nul.txt")).device, windows ? "NUL" : "");
+  EXPECT_EQ(os::name_fault(os::name("a<b.txt"), os::bad_name).forbidden, windows ? '<' : '\0');
+  // A character is blamed only when the system refused the name.
+  EXPECT_EQ(os::name_fault(os::name("a<b.txt"), ENOENT).forbidden, '\0');
+  EXPECT_EQ(os::name_fault(os::name("numere.txt")).device, "");
+}
 
 }  // namespace devices_test

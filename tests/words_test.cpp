@@ -25,30 +25,42 @@ TEST(Words, CountsAsRomanianDoes) {
   }
 }
 
-// A name that did not open: the character Windows forbids in it, named, or the system's reason.
-TEST(Words, NameTheForbiddenCharacterOfANameThatDidNotOpen) {
+// A name that did not open: the device or the character the system saw in it, named, or the
+// system's reason.
+TEST(Words, SayWhyANameDidNotOpen) {
   namespace os = interclasare::os;
-  const std::vector<std::pair<std::string, std::string>> names = {
-      {"a<b.txt", "a<b.txt: Windows nu permite caracterul < intr-un nume de fisier"},
-      {"C:\\x\\a*", "C:\\x\\a*: Windows nu permite caracterul * intr-un nume de fisier"},
-      {"\\\\?\\C:\\a|b", "\\\\?\\C:\\a|b: Windows nu permite caracterul | intr-un nume de fisier"},
-      {"a\x1a", "a\x1a: Windows nu permite caracterul Ctrl-Z intr-un nume de fisier"},
+  struct Row {
+    std::string name;
+    int code;
+    os::NameFault fault;
+    std::string message;
+  };
+  const std::vector<Row> rows = {
+      {"a<b.txt",
+       os::bad_name,
+       {"", '<'},
+       "a<b.txt: Windows nu permite caracterul < intr-un nume de fisier"},
+      {"a\x1a",
+       os::bad_name,
+       {"", '\x1a'},
+       "a\x1a: Windows nu permite caracterul Ctrl-Z intr-un nume de fisier"},
       {"?coala.txt",
+       os::bad_name,
+       {"", '?'},
        "?coala.txt: Windows nu permite caracterul ? intr-un nume de fisier; cmd il pune in locul "
        "unei litere pe care pagina de cod a consolei nu o are (chcp 65001)"},
-      {"abc", "abc: nume de fisier pe care Windows nu il permite"},
+      {"abc", os::bad_name, {}, "abc: nume de fisier pe care Windows nu il permite"},
+      {"a?", ENOENT, {}, "a?: nu exista un astfel de fisier sau director"},
+      {"nul.txt",
+       ENOENT,
+       {"NUL", '\0'},
+       "nul.txt: Windows ia numele drept dispozitivul NUL, care nu se deschide (nu exista un "
+       "astfel de fisier sau director); alegeti alt nume"},
   };
-  for (const auto& [name, message] : names) {
-    EXPECT_EQ(interclasare::not_opened(name, name, os::bad_name).what(), message) << name;
+  for (const Row& row : rows) {
+    EXPECT_EQ(interclasare::not_opened(row.name, row.code, row.fault).what(), row.message)
+        << row.name;
   }
-  EXPECT_EQ(std::string(interclasare::not_opened("a?", "a?", ENOENT).what()),
-            "a?: nu exista un astfel de fisier sau director");
-  // A name Windows takes for a device says so only where the system names devices.
-  EXPECT_EQ(std::string(interclasare::not_opened("nul.txt", "nul.txt", ENOENT).what()),
-            os::names_devices ? "nul.txt: Windows ia numele drept dispozitivul NUL, care nu se "
-                                "deschide (nu exista un astfel de fisier sau director); alegeti "
-                                "alt nume"
-                              : "nul.txt: nu exista un astfel de fisier sau director");
 }
 
 }  // namespace words_test

@@ -26,6 +26,15 @@ unsigned name_of_answer(const std::string& bytes, Name& name);
 // when there is none.
 std::string home_of(const std::string& user);
 
+// What the system makes of a name, where it maps names so: the device it takes the name for in
+// any folder (Windows: nul.txt is NUL), and, when it refused the name (`code` bad_name), the
+// first character it allows in no name. Empty and '\0' where it maps none.
+struct NameFault {
+  std::string device;
+  char forbidden = '\0';
+};
+NameFault name_fault(const Name& name, Code code = 0);
+
 // An input is opened without waiting, so that a FIFO named twice can be refused before any
 // open waits for its writer; await_input then waits for what its first read needs. A folder is
 // refused as EISDIR. Inputs get the bytes as they are on disk.

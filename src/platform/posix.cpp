@@ -152,6 +152,8 @@ Name name(std::string_view utf8) { return Name(utf8); }
 
 std::string display(const Name& name) { return name; }
 
+NameFault name_fault(const Name& /*name*/, Code /*code*/) { return {}; }
+
 unsigned name_of_answer(const std::string& bytes, Name& name) {
   name = bytes;
   return 0;

@@ -12,6 +12,7 @@
 #include "platform/console.hpp"
 #include "platform/files.hpp"
 #include "platform/process.hpp"
+#include "windows_names.hpp"
 
 namespace interclasare::os {
 
@@ -106,6 +107,11 @@ std::string display(const Name& name) {
   std::string out(static_cast<std::size_t>(n), '\0');
   WideCharToMultiByte(CP_UTF8, 0, name.data(), size, out.data(), n, nullptr, nullptr);
   return out;
+}
+
+NameFault name_fault(const Name& name, Code code) {
+  const std::string shown = display(name);
+  return {device_in_name(shown), code == bad_name ? forbidden_in_name(shown) : '\0'};
 }
 
 unsigned name_of_answer(const std::string& bytes, Name& name) {
