@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "fuzz_files.hpp"
+#include "finding.hpp"
 #include "harness.hpp"
 #include "support.hpp"
 

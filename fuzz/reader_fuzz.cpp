@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "fuzz_files.hpp"
+#include "finding.hpp"
 #include "harness.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -22,14 +22,19 @@ bool is_regular(int fd) {
 
 }  // namespace
 
-Answers::Answers(Screen& screen, int fd)
+Answers::Answers(Screen& screen, int fd) : Answers(screen, fd, text::bytes_of(fd)) {}
+
+Answers::Answers(Screen& screen, text::Bytes bytes) : Answers(screen, -1, std::move(bytes)) {}
+
+// Given bytes have no descriptor: no console, terminal or regular file is read.
+Answers::Answers(Screen& screen, int fd, text::Bytes bytes)
     : screen_(screen),
       fd_(fd),
       console_(fd == os::standard_input && os::typed_at_console()),
       terminal_(os::is_terminal(fd)),
       regular_(is_regular(fd)),
       typed_(os::console_unit),
-      source_(text::bytes_of(fd), raw_size, text::Rules::names(os::names_utf16_without_mark)) {
+      source_(std::move(bytes), raw_size, text::Rules::names(os::names_utf16_without_mark)) {
   // A terminal's letters are in the locale's encoding.
   if (terminal_ && !console_) (void)std::setlocale(LC_CTYPE, "");
 }

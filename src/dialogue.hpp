@@ -34,6 +34,8 @@ struct Screen {
 class Answers : public grammar::Chars {
  public:
   explicit Answers(Screen& screen, int fd = os::standard_input);
+  // What `bytes` hand over, as from a pipe.
+  Answers(Screen& screen, text::Bytes bytes);
   Answers(const Answers&) = delete;
   Answers& operator=(const Answers&) = delete;
   ~Answers() override;
@@ -56,6 +58,8 @@ class Answers : public grammar::Chars {
   void drop_line();
 
  private:
+  Answers(Screen& screen, int fd, text::Bytes bytes);
+
   Screen& screen_;
   int fd_;
   bool console_;

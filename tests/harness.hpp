@@ -100,13 +100,12 @@ inline model::Merged merge_files(const std::string& in1, const std::string& in2,
   return m;
 }
 
-// The three names the dialogue makes of what `fd` holds, read by `kind` as from that source, or
-// the refusal that stops them, shaped like the names model's outcome.
-inline names_model::Outcome names_from(int fd, interclasare::grammar::Kind kind) {
+// The three names the dialogue makes of what `answers` hand over, read by `kind` as from that
+// source, or the refusal that stops them, shaped like the names model's outcome.
+inline names_model::Outcome names_of(interclasare::Answers& answers,
+                                     interclasare::grammar::Kind kind) {
   namespace words = interclasare::words;
   names_model::Outcome out;
-  interclasare::Screen screen;
-  interclasare::Answers answers(screen, fd);
   try {
     for (const words::Question& question : {words::first, words::second, words::output}) {
       interclasare::grammar::Word w =
@@ -118,6 +117,21 @@ inline names_model::Outcome names_from(int fd, interclasare::grammar::Kind kind)
     out.error = e.what();
   }
   return out;
+}
+
+// Of what `fd` holds.
+inline names_model::Outcome names_from(int fd, interclasare::grammar::Kind kind) {
+  interclasare::Screen screen;
+  interclasare::Answers answers(screen, fd);
+  return names_of(answers, kind);
+}
+
+// Of `bytes`, handed over in `pieces` as given() does.
+inline names_model::Outcome names_from(std::string bytes, std::vector<std::size_t> pieces,
+                                       interclasare::grammar::Kind kind) {
+  interclasare::Screen screen;
+  interclasare::Answers answers(screen, given(std::move(bytes), std::move(pieces)));
+  return names_of(answers, kind);
 }
 
 }  // namespace harness

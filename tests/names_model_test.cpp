@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <random>
 #include <string>
-#include <thread>
 
 #include "harness.hpp"
 #include "names_model.hpp"
@@ -17,8 +16,6 @@
 #ifndef _WIN32
 #include <pwd.h>
 #include <unistd.h>
-
-#include <csignal>
 #endif
 
 namespace names_model_test {
@@ -144,9 +141,6 @@ TEST_P(NamesModel, EachSourceGivesTheModelsNamesOrItsRefusal) {
                                                       os::quotes_group_blanks);
   const names_model::Grammar stream_model =
       os::quotes_group_blanks ? names_model::Grammar::windows : names_model::Grammar::words;
-#ifndef _WIN32
-  (void)std::signal(SIGPIPE, SIG_IGN);  // a pipe's writer that the reader left behind
-#endif
   std::mt19937 random(20261217 + GetParam());
   int failures = 0;
   for (int round = 0; round < 250 && failures < 5; ++round) {
@@ -156,38 +150,24 @@ TEST_P(NamesModel, EachSourceGivesTheModelsNamesOrItsRefusal) {
       const char* what;
       Kind kind;
       names_model::Grammar grammar;
-      bool pipe;
+      bool file;
     };
     const std::array<Source, 3> sources = {{
-        {"a file", stream, stream_model, false},
-        {"a terminal's lines", Kind::shell, names_model::Grammar::shell, false},
-        {"a pipe", stream, stream_model, true},
+        {"a file", stream, stream_model, true},
+        {"a terminal's lines", Kind::shell, names_model::Grammar::shell, true},
+        {"a pipe", stream, stream_model, false},
     }};
     for (const Source& source : sources) {
-      // A pipe is read a byte at a time: every fourth round is enough for it.
-      if (source.pipe && round % 4 != 0) continue;
       const names_model::Outcome want = names_model::names(bytes, source.grammar, system);
       if (code_page_name(want)) continue;
       names_model::Outcome got;
-      if (!source.pipe) {
+      if (source.file) {  // read ahead, and given back
         const os::Result<int> fd = os::open_input(os::name(path));
         ASSERT_TRUE(fd.ok());
         const os::File file(fd.value);
         got = harness::names_from(file.get(), source.kind);
-      } else {
-#ifndef _WIN32
-        std::array<int, 2> ends{};
-        ASSERT_EQ(pipe(ends.data()), 0);
-        std::thread writer([&] {
-          (void)os::write(ends[1], bytes.data(), bytes.size());
-          (void)close(ends[1]);
-        });
-        got = harness::names_from(ends[0], source.kind);
-        (void)close(ends[0]);
-        writer.join();
-#else
-        continue;
-#endif
+      } else {  // in uneven pieces, read a byte at a time
+        got = harness::names_from(bytes, harness::splits.back(), source.kind);
       }
       if (got != want) ++failures;
       EXPECT_EQ(got.names, want.names) << source.what << ": \"" << printable(bytes) << '"';
