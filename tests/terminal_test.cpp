@@ -855,13 +855,14 @@ std::optional<std::vector<std::string>> bash_words(const std::string& keys) {
   const test::TempDir dir;
   oracle_files(dir.path());
   // Each key once bash's own editor has the terminal, not its line discipline. After the line's
-  // end, the next prompt (or the one asking for more) shows that bash has taken the line, and a
-  // hangup ends it: no key after a Ctrl-C, which bash may take while it sets its editor up
-  // again. A bash that did not get through its steps is started again.
+  // end, the next prompt (or the one asking for more) shows that bash has taken the line, and
+  // a KILL ends it: a key after a Ctrl-C may be taken while bash sets its editor up again, and a
+  // hangup that comes while it does is acted on only at its next key. A bash that did not get
+  // through its steps is started again.
   TerminalRun r;
   for (int tries = 0; tries < 3 && (tries == 0 || !r.steps_shown); ++tries) {
     r = run_at_terminal(
-        dir.path(), {{"$ ", "printf '[%s]\\n' X " + keys + "\r"}, {"\n", ""}, {"$ ", "", SIGHUP}},
+        dir.path(), {{"$ ", "printf '[%s]\\n' X " + keys + "\r"}, {"\n", ""}, {"$ ", "", SIGKILL}},
         "C.UTF-8", "exec 2>&1; PS1='$ ' PS2='$ ' exec bash --norc --noprofile -i # {}", "xterm",
         true, true, false);
   }
