@@ -39,8 +39,12 @@ bool same(const os::FileId& a, const os::FileId& b) {
   return a.known && b.known && a.device == b.device && a.file == b.file;
 }
 
-// A regular file or a disk can be read from its start by each of two descriptors.
-bool readable_twice(Kind k) { return k == Kind::regular || k == Kind::block; }
+// A regular file or a disk can be read from its start by each of two descriptors, and a device
+// that is no terminal gives each what it gives (/dev/null: nothing). A pipe, a FIFO or a
+// terminal would split its bytes between them.
+bool readable_twice(Kind k) {
+  return k == Kind::regular || k == Kind::block || k == Kind::character;
+}
 
 // What is written to a character device (a terminal, /dev/null) never comes back to be read.
 bool written_comes_back(Kind k) { return k != Kind::character && k != Kind::terminal; }

@@ -19,8 +19,8 @@ struct Opened {
 class Identities {
  public:
   // Refuses two inputs that are one file which cannot be read twice from its start (a pipe, a
-  // FIFO, a terminal): its numbers would be split between the two by timing. Refuses a file
-  // name that the system took for a device.
+  // FIFO, a terminal): its numbers would be split between the two by timing. /dev/null may be
+  // both. Refuses a file name that the system took for a device.
   Identities(const Opened& f1, const Opened& f2);
 
   // Refuses an output that is one of the inputs or standard input, before it is emptied:

@@ -147,11 +147,15 @@ std::vector<Case> identity_rows() {
       {.what = "/dev/null may be an input and the output at once",
        .files = {abc[1]},
        .input = "/dev/null b.txt /dev/null\n"},
+      {.what = "/dev/null as both inputs reads empty twice",
+       .input = "/dev/null /dev/null c.txt\n",
+       .out = ""},
   };
   rows.insert(rows.end(), posix.begin(), posix.end());
 #else
   const bool cp1250 = ansi_is_1250();
   const std::vector<Case> windows = {
+      {.what = "NUL as both inputs reads empty twice", .input = "NUL NUL c.txt\n", .out = ""},
       {.what = "the output is the input, in UTF-8",
        .files = romanian,
        .input = "număr.txt b.txt număr.txt\n",
