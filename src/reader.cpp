@@ -26,6 +26,21 @@ int opened(const os::Result<int>& fd, const std::string& name, const os::Name& p
   return fd.value;
 }
 
+// Whether a word is ASCII with a NUL before or after each byte: text in UTF-16, read without
+// the byte order mark that would have said so.
+bool utf16_like(const std::string& word) {
+  if (word.size() < 2) return false;
+  for (const std::size_t nul_at : {0U, 1U}) {
+    bool alike = true;
+    for (std::size_t i = 0; i < word.size() && alike; ++i) {
+      const auto c = static_cast<unsigned char>(word[i]);
+      alike = i % 2 == nul_at ? c == 0 : c != 0 && c < 0x80;
+    }
+    if (alike) return true;
+  }
+  return false;
+}
+
 // Why a word is not a number, known at its first telling byte.
 enum class Fault { none, not_a_number, out_of_range };
 
@@ -251,7 +266,9 @@ bool Reader::next_slow(Number& nr) {
   if (bad == Fault::none && value > magnitude_max + (sign == '-' ? 1U : 0U)) {
     bad = Fault::out_of_range;
   }
-  if (bad == Fault::not_a_number) fail_at(at, not_a_number(shown_word(word, text_.utf16())));
+  if (bad == Fault::not_a_number) {
+    fail_at(at, not_a_number(shown_word(word, text_.utf16()), !text_.utf16() && utf16_like(word)));
+  }
   if (bad == Fault::out_of_range) fail_at(at, out_of_range(shown_word(word, text_.utf16())));
   const auto v = static_cast<Value>(sign == '-' ? 0 - value : value);  // unsigned: no overflow
   if (v < last_) unsorted(at, v);

@@ -196,8 +196,9 @@ Error too_many_blanks(std::string_view what) {
                std::string(what));
 }
 
-std::string not_a_number(const std::string& word) {
-  return "se astepta un numar, s-a gasit \"" + word + '"';
+std::string not_a_number(const std::string& word, bool utf16_like) {
+  return "se astepta un numar, s-a gasit \"" + word + '"' +
+         (utf16_like ? "; fisierul pare text UTF-16 fara marca de ordine a octetilor (BOM)" : "");
 }
 
 std::string out_of_range(const std::string& word) {

@@ -140,8 +140,22 @@ inline Parsed parse(std::string_view s, bool ctrl_z_ends = false) {
     const std::string_view word = s.substr(i, end - i);
     const std::string where =
         ':' + std::to_string(line) + ':' + std::to_string(i - line_start + 1) + ": ";
+    // Its quoted bytes (20, and one to know it was cut) alternate ASCII and NUL: UTF-16 read
+    // without its mark, the message says.
+    const std::string_view quoted = word.substr(0, 21);
+    bool alternate = false;
+    for (std::size_t nul = 0; nul < 2 && quoted.size() >= 2; ++nul) {
+      bool all = true;
+      for (std::size_t k = 0; k < quoted.size(); ++k) {
+        const auto c = static_cast<unsigned char>(quoted[k]);
+        all = all && (k % 2 == nul ? c == 0 : c != 0 && c < 0x80);
+      }
+      alternate = alternate || all;
+    }
     const std::string not_a_number =
-        where + "se astepta un numar, s-a gasit \"" + shown(word, 20, utf16) + '"';
+        where + "se astepta un numar, s-a gasit \"" + shown(word, 20, utf16) + '"' +
+        (!utf16 && alternate ? "; fisierul pare text UTF-16 fara marca de ordine a octetilor (BOM)"
+                             : "");
     const std::string out_of_range =
         where + "numar in afara intervalului " + std::to_string(interclasare::value_min) + ".." +
         std::to_string(interclasare::value_max) + ": " + shown(word, 20, utf16);

@@ -29,6 +29,7 @@ struct Group {
 
 const std::string bom = "\xEF\xBB\xBF";
 const std::string not_a_number = ": se astepta un numar, s-a gasit ";
+const std::string no_mark = "; fisierul pare text UTF-16 fara marca de ordine a octetilor (BOM)";
 using interclasare::value_max;
 using interclasare::value_min;
 const std::string out_of_range = ": numar in afara intervalului " + std::to_string(value_min) +
@@ -229,6 +230,24 @@ const std::vector<Group> groups = {
          {"1,2", {}, ":1:1" + not_a_number + "\"1,2\""},
          {"5+", {}, ":1:1" + not_a_number + "\"5+\""},
          {std::string("7 \0 8", 5), {7}, ":1:3" + not_a_number + "\"\\x00\""},
+         // UTF-16 without its mark, as some editors write it: the bytes between the letters
+         // are NULs, and the message says what the file looks like.
+         {std::string("1\0\n\0"
+                      "2\0",
+                      6),
+          {},
+          ":1:1" + not_a_number + "\"1\\x00\"" + no_mark},
+         {std::string("\0"
+                      "1\0\n",
+                      4),
+          {},
+          ":1:1" + not_a_number + "\"\\x001\\x00\"" + no_mark},
+         {std::string("\0"
+                      "1\0"
+                      "2\0 3",
+                      7),
+          {},
+          ":1:1" + not_a_number + "\"\\x001\\x002\\x00\"" + no_mark},
          {"1 " + bom + "2", {1}, ":1:3" + not_a_number + "\"\\xef\\xbb\\xbf2\""},
          {bom + "\n x", {}, ":2:2" + not_a_number + "\"x\""},
          {"\xEF\xBB"
