@@ -8,7 +8,8 @@ namespace interclasare {
 
 namespace {
 
-constexpr std::array<std::string_view, 4> plain = {"CON", "PRN", "AUX", "NUL"};
+// CONIN$ and CONOUT$ are the console's input and screen.
+constexpr std::array<std::string_view, 6> plain = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
 constexpr std::array<std::string_view, 2> ports = {"COM", "LPT"};
 // The digits a port takes: 1 to 9, and the superscripts 1, 2 and 3 in UTF-8.
 constexpr std::array<std::string_view, 12> port_digits = {

@@ -8,10 +8,10 @@
 namespace interclasare {
 
 // The device that Windows makes of the file name `name` (UTF-8), in capitals ("NUL", "COM1",
-// "LPT³"), where the name does not name the device as itself: its last part is a device's name
-// in any case, before an extension, a colon, trailing dots or blanks, or after a folder. Empty
-// for any other name, for a device named as itself ("nul", "CON:") and for a name in the
-// device namespace (\\.\NUL), which maps no file name to a device.
+// "CONOUT$", "LPT³"), where the name does not name the device as itself: its last part is a
+// device's name in any case, before an extension, a colon, trailing dots or blanks, or after a
+// folder. Empty for any other name, for a device named as itself ("nul", "CON:") and for a name in
+// the device namespace (\\.\NUL), which maps no file name to a device.
 std::string device_in_name(std::string_view name);
 
 // The first character of `name` (UTF-8) that Windows allows in no file name: a control

@@ -182,6 +182,14 @@ std::vector<Case> identity_rows() {
        .status = 1,
        .err = "interclasare: nul.txt: Windows ia numele drept dispozitivul NUL, nu drept un "
               "fisier; alegeti alt nume\n"},
+      // The console's screen, which a run without a console (as here) cannot even open.
+      {.what = "an output named conout$.txt is the console's screen",
+       .files = abc,
+       .input = "a.txt b.txt conout$.txt\n",
+       .status = 1,
+       .err = "interclasare: conout$.txt: Windows ia numele drept dispozitivul CONOUT$, care nu "
+              "se deschide (nu exista o consola, programul ruleaza fara fereastra); alegeti alt "
+              "nume\n"},
       {.what = "an output in a folder named com1 with an extension is the port COM1",
        .files = {abc[0], abc[1], {"sub/", ""}},
        .input = "a.txt b.txt sub\\Com1.log\n",
