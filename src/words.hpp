@@ -75,7 +75,7 @@ Error not_typed_text(const std::string& encoding);
 
 // The number files: the reason after "NAME:LINE:COL: ", with the word quoted as shown.
 // `utf16_like`: the word looks like UTF-16 read without its byte order mark.
-std::string not_a_number(const std::string& word, bool utf16_like = false);
+std::string not_a_number(const std::string& word, bool utf16_like);
 std::string out_of_range(const std::string& word);
 std::string unsorted(Value value, Value before);
 std::string text_after_ctrl_z();
