@@ -22,22 +22,27 @@ bool is_regular(int fd) {
 
 }  // namespace
 
-Answers::Answers(Screen& screen, int fd) : Answers(screen, fd, text::bytes_of(fd)) {}
-
-Answers::Answers(Screen& screen, text::Bytes bytes) : Answers(screen, -1, std::move(bytes)) {}
-
-// Given bytes have no descriptor: no console, terminal or regular file is read.
-Answers::Answers(Screen& screen, int fd, text::Bytes bytes)
+Answers::Answers(Screen& screen, int fd)
     : screen_(screen),
       fd_(fd),
       console_(fd == os::standard_input && os::typed_at_console()),
       terminal_(os::is_terminal(fd)),
       regular_(is_regular(fd)),
       typed_(os::console_unit),
-      source_(std::move(bytes), raw_size, text::Rules::names(os::names_utf16_without_mark)) {
+      source_(text::bytes_of(fd), raw_size, text::Rules::names(os::names_utf16_without_mark)) {
   // A terminal's letters are in the locale's encoding.
   if (terminal_ && !console_) (void)std::setlocale(LC_CTYPE, "");
 }
+
+// Given bytes have no descriptor: no console, terminal or regular file is read.
+Answers::Answers(Screen& screen, text::Bytes bytes)
+    : screen_(screen),
+      fd_(-1),
+      console_(false),
+      terminal_(false),
+      regular_(false),
+      typed_(os::console_unit),
+      source_(std::move(bytes), raw_size, text::Rules::names(os::names_utf16_without_mark)) {}
 
 grammar::Kind Answers::grammar() const {
   using grammar::Source;
@@ -98,7 +103,7 @@ os::Result<bool> Answers::next(char& c) {
 void Answers::give_back() {
   // Not told if it fails: on a regular file whose offset was just read, a seek back by what was
   // read from it fails only for a negative offset, which it cannot reach; and the names are in.
-  if (pos_ < size_ && os::offset(fd_).ok()) (void)os::seek_back(fd_, size_ - pos_);
+  if (regular_ && pos_ < size_ && os::offset(fd_).ok()) (void)os::seek_back(fd_, size_ - pos_);
   pos_ = size_;
 }
 

@@ -58,8 +58,6 @@ class Answers : public grammar::Chars {
   void drop_line();
 
  private:
-  Answers(Screen& screen, int fd, text::Bytes bytes);
-
   Screen& screen_;
   int fd_;
   bool console_;
