@@ -248,6 +248,7 @@ const std::vector<Group> groups = {
                       7),
           {},
           ":1:1" + not_a_number + "\"\\x001\\x002\\x00\"" + no_mark},
+         {std::string("\x7f\0", 2), {}, ":1:1" + not_a_number + "\"\\x7f\\x00\"" + no_mark},
          // Not so: NULs side by side, or a byte past ASCII between them.
          {std::string("7 \0\0 8", 6), {7}, ":1:3" + not_a_number + "\"\\x00\\x00\""},
          {std::string("\x80\0", 2), {}, ":1:1" + not_a_number + "\"\\x80\\x00\""},
