@@ -61,7 +61,7 @@ TEST_P(Model, ReaderAndMergeAgreeWithItOnGeneratedInputs) {
   const std::string b = (dir / "b.txt").string();
   const std::string c = (dir / "c.txt").string();
   std::mt19937 random(20261215 + GetParam());
-  for (int round = 0; round < 500; ++round) {
+  for (int round = 0; round < test::model_rounds(500); ++round) {
     const std::string in1 = random_input(random);
     const std::string in2 = random_input(random);
     const std::size_t block = 3 + random() % 30;

@@ -143,7 +143,7 @@ TEST_P(NamesModel, EachSourceGivesTheModelsNamesOrItsRefusal) {
       os::quotes_group_blanks ? names_model::Grammar::windows : names_model::Grammar::words;
   std::mt19937 random(20261217 + GetParam());
   int failures = 0;
-  for (int round = 0; round < 250 && failures < 5; ++round) {
+  for (int round = 0; round < test::model_rounds(250) && failures < 5; ++round) {
     const std::string bytes = random_answers(random);
     test::write_file(path, bytes);
     struct Source {

@@ -2,6 +2,7 @@
 // the fuzzers.
 #pragma once
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -50,6 +51,13 @@ inline std::string read_file(const fs::path& path) {
   std::ostringstream bytes;
   bytes << in.rdbuf();
   return bytes.str();
+}
+
+// The rounds a model test makes of `rounds`: fewer where $INTERCLASARE_MODEL_ROUNDS says so
+// (under Wine, whose runs add only the system's calls to the logic the native runs cover).
+inline int model_rounds(int rounds) {
+  const char* set = std::getenv("INTERCLASARE_MODEL_ROUNDS");
+  return set != nullptr ? std::min(rounds, std::atoi(set)) : rounds;
 }
 
 // A test's name from a row's description: its words, joined by "_".
