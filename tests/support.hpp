@@ -2,7 +2,6 @@
 // the fuzzers.
 #pragma once
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -57,7 +56,8 @@ inline std::string read_file(const fs::path& path) {
 // (under Wine, whose runs add only the system's calls to the logic the native runs cover).
 inline int model_rounds(int rounds) {
   const char* set = std::getenv("INTERCLASARE_MODEL_ROUNDS");
-  return set != nullptr ? std::min(rounds, std::atoi(set)) : rounds;
+  const long fewer = set != nullptr ? std::strtol(set, nullptr, 10) : rounds;
+  return fewer > 0 && fewer < rounds ? static_cast<int>(fewer) : rounds;
 }
 
 // A test's name from a row's description: its words, joined by "_".
