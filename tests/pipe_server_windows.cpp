@@ -85,9 +85,16 @@ int main() {
     o.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     std::array<char, 4096> buf{};
     DWORD n = 0;
-    while (finish(second, o, ReadFile(second, buf.data(), buf.size(), &n, &o), n) && n > 0) {
-      saved.append(buf.data(), n);
-    }
+    // Read until the pipe breaks, which the program's end makes: not until the program ends,
+    // which may come while its last bytes are still in the pipe.
+    const auto read_some = [&] {
+      if (ReadFile(second, buf.data(), buf.size(), &n, &o) == 0 &&
+          GetLastError() != ERROR_IO_PENDING) {
+        return false;
+      }
+      return GetOverlappedResult(second, &o, &n, TRUE) != 0;
+    };
+    while (read_some() && n > 0) saved.append(buf.data(), n);
     CloseHandle(o.hEvent);
   }
   CloseHandle(second);
