@@ -18,10 +18,9 @@ namespace {
 HANDLE process_handle = nullptr;
 
 // Waits for an overlapped call on `pipe` to end, or for the program to end first: false then.
-bool finish(HANDLE pipe, OVERLAPPED& o, BOOL started, DWORD& n) {
-  if (started == 0 && GetLastError() != ERROR_IO_PENDING) {
-    return GetLastError() == ERROR_PIPE_CONNECTED;
-  }
+// `error` is what GetLastError said when the call returned `started`.
+bool finish(HANDLE pipe, OVERLAPPED& o, BOOL started, DWORD error, DWORD& n) {
+  if (started == 0 && error != ERROR_IO_PENDING) return error == ERROR_PIPE_CONNECTED;
   const std::array<HANDLE, 2> events = {o.hEvent, process_handle};
   if (WaitForMultipleObjects(2, events.data(), FALSE, INFINITE) != WAIT_OBJECT_0) {
     CancelIo(pipe);
@@ -34,7 +33,8 @@ bool connect(HANDLE pipe) {
   OVERLAPPED o{};
   o.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   DWORD n = 0;
-  const bool done = finish(pipe, o, ConnectNamedPipe(pipe, &o), n);
+  const BOOL started = ConnectNamedPipe(pipe, &o);
+  const bool done = finish(pipe, o, started, GetLastError(), n);
   CloseHandle(o.hEvent);
   return done;
 }
@@ -59,28 +59,37 @@ int main() {
     std::fputs("cannot serve the pipe\n", stderr);
     return 2;
   }
-  // The second instance waits before the first is sent anything, so the program finds it
-  // whenever it opens its output.
+  // The second instance waits for its connection before the first is sent anything, so the
+  // program finds it whenever it opens its output, even if it is done before this goes on.
   const bool connected = connect(first);
   const HANDLE second = instance();
   if (second == INVALID_HANDLE_VALUE) {
     std::fputs("cannot serve the pipe\n", stderr);
     return 2;
   }
+  OVERLAPPED waiting{};
+  waiting.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  const BOOL second_started = ConnectNamedPipe(second, &waiting);
+  const DWORD second_error = GetLastError();
   const std::string numbers = helpers::utf8(argv[2]);
   if (connected) {
     OVERLAPPED o{};
     o.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     DWORD n = 0;
-    finish(first, o, WriteFile(first, numbers.data(), static_cast<DWORD>(numbers.size()), &n, &o),
-           n);
+    const BOOL started =
+        WriteFile(first, numbers.data(), static_cast<DWORD>(numbers.size()), &n, &o);
+    finish(first, o, started, GetLastError(), n);
     CloseHandle(o.hEvent);
     FlushFileBuffers(first);  // until the program has read them: closing would drop them
   }
   CloseHandle(first);
 
   std::string saved;
-  if (connected && connect(second)) {
+  DWORD unused = 0;
+  const bool second_connected =
+      connected && finish(second, waiting, second_started, second_error, unused);
+  CloseHandle(waiting.hEvent);
+  if (second_connected) {
     OVERLAPPED o{};
     o.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     std::array<char, 4096> buf{};
