@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace interclasare {
 
@@ -46,7 +47,15 @@ bool has_drive(std::string_view name) {
 
 }  // namespace
 
-std::string device_in_name(std::string_view name) {
+namespace {
+
+// The device Windows makes of `name`, and whether the name asks for it as itself.
+struct Named {
+  std::string device;
+  bool as_itself = false;
+};
+
+Named named(std::string_view name) {
   // No part of a name in the object namespace is a file name.
   if (in_namespace(name)) return {};
   const std::size_t slash = name.find_last_of("\\/");
@@ -65,7 +74,24 @@ std::string device_in_name(std::string_view name) {
   // "NUL" or "nul:" alone ask for the device itself.
   const bool as_itself = !in_folder && (last.size() == base.size() ||
                                         (last.size() == base.size() + 1 && last.back() == ':'));
-  return as_itself ? std::string{} : found;
+  return {found, as_itself};
+}
+
+}  // namespace
+
+std::string device_in_name(std::string_view name) {
+  Named n = named(name);
+  return n.as_itself ? std::string{} : std::move(n.device);
+}
+
+std::string device_of(std::string_view name) { return named(name).device; }
+
+bool trimmed_to_nothing(std::string_view name) {
+  if (in_namespace(name)) return false;
+  const std::size_t slash = name.find_last_of("\\/");
+  const std::string_view last = slash == std::string_view::npos ? name : name.substr(slash + 1);
+  return last.find(' ') != std::string_view::npos &&
+         last.find_first_not_of(". ") == std::string_view::npos;
 }
 
 char forbidden_in_name(std::string_view name) {

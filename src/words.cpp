@@ -24,6 +24,8 @@ std::string reason(int code) {
       return "fisierul este deschis in alt program, care nu il imparte; inchideti-l acolo";
     case os::no_console:
       return "nu exista o consola, programul ruleaza fara fereastra";
+    case os::keyboard:
+      return "este tastatura consolei, in care nu se poate scrie";
     case os::line_full:
       return "randul tastat are " + std::to_string(os::terminal_line_max) +
              " de octeti, cat pastreaza terminalul, si restul lui s-a pierdut; dati numele "
@@ -151,6 +153,11 @@ Error not_opened(const std::string& name, int code, const os::NameFault& fault) 
   if (!fault.device.empty()) {
     return Error(name + ": Windows ia numele drept dispozitivul " + fault.device +
                  ", care nu se deschide (" + reason(code) + "); alegeti alt nume");
+  }
+  if (fault.trimmed) {
+    return Error(name +
+                 ": Windows scoate spatiile si punctele de la sfarsitul unui nume, iar din "
+                 "acesta nu ramane nimic; alegeti alt nume");
   }
   const char c = fault.forbidden;
   if (c == '\0') return system_error(name, code);

@@ -18,11 +18,15 @@ Writer::Writer(const os::Name& name, os::Result<int> fd)
     : name_(shown_name(os::display(name))), file_(fd.ok() ? fd.value : -1) {
   if (fd.ok()) return;
   std::error_code ec;
-  // "lipsa/" names a folder: no file is made there, and it is no folder that exists.
+  // A name with no file's part names a folder, whatever the system answered: "lipsa/" one that
+  // is not there, "C:" a drive's current one.
   const std::filesystem::path path(name);
-  if (fd.error == EISDIR && !path.has_filename() &&
-      std::filesystem::status(path, ec).type() == std::filesystem::file_type::not_found) {
-    throw ends_in_separator(name_, os::display(path.native().substr(path.native().size() - 1)));
+  if (!path.has_filename()) {
+    const std::filesystem::file_type type = std::filesystem::status(path, ec).type();
+    if (type == std::filesystem::file_type::directory) throw system_error(name_, EISDIR);
+    if (type == std::filesystem::file_type::not_found && path.has_relative_path()) {
+      throw ends_in_separator(name_, os::display(path.native().substr(path.native().size() - 1)));
+    }
   }
   // A missing folder on the way is named: the file's own absence is not the matter.
   const std::filesystem::path folder = path.parent_path();

@@ -17,36 +17,15 @@
 #include <cerrno>
 #include <cstdarg>
 #include <cstdlib>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "fail_rules.hpp"
+
 namespace {
 
-struct Rule {
-  std::string call;
-  std::string name;
-  int nth = 0;
-  int error = 0;
-  int seen = 0;
-};
-
-std::vector<Rule>& rules() {
-  static std::vector<Rule> all = [] {
-    std::vector<Rule> parsed;
-    const char* text = std::getenv("INTERCLASARE_FAIL");
-    std::istringstream in(text != nullptr ? text : "");
-    for (std::string one; std::getline(in, one, ';');) {
-      Rule rule;
-      if (std::istringstream(one) >> rule.call >> rule.name >> rule.nth >> rule.error) {
-        parsed.push_back(rule);
-      }
-    }
-    return parsed;
-  }();
-  return all;
-}
+using fail_rules::Rule;
 
 template <typename Call>
 Call real(const char* name) {
@@ -67,14 +46,9 @@ void log_fired(const Rule& rule) {
   (void)close_call(fd);
 }
 
-// The rule that makes this call on the file at `name` fail, if any.
+// The rule that makes this call on the file named `name` fail, if any.
 const Rule* due_by_name(std::string_view call, std::string_view name) {
-  const Rule* fails = nullptr;
-  for (Rule& rule : rules()) {
-    if (rule.call == call && name.ends_with(rule.name) && ++rule.seen == rule.nth) fails = &rule;
-  }
-  if (fails != nullptr) log_fired(*fails);
-  return fails;
+  return fail_rules::due_by_name(call, name, log_fired);
 }
 
 // The rule that makes this call on `fd` fail, if any.

@@ -263,6 +263,30 @@ std::vector<Case> failure_rows() {
        .input = "a.txt b.txt " + std::string(256, 'n') + "\n",
        .status = 1,
        .err = "interclasare: " + std::string(256, 'n') + ": nume de fisier prea lung\n"},
+      // A name that can only be a folder, a device, or nothing once Windows trims it.
+      {.what = "a drive's current folder as the output",
+       .files = abc,
+       .input = "a.txt b.txt C:\n",
+       .status = 1,
+       .err = "interclasare: C:: este un director\n"},
+      {.what = "an output ending in \\ where no such folder is",
+       .files = abc,
+       .input = "a.txt b.txt lipsa\\\n",
+       .status = 1,
+       .err = "interclasare: lipsa\\: un nume de fisier nu se poate termina cu \\, iar un astfel "
+              "de director nu exista\n"},
+      {.what = "the printer's port as the output",
+       .files = abc,
+       .input = "a.txt b.txt lpt1\n",
+       .status = 1,
+       .err = "interclasare: lpt1: Windows ia numele drept dispozitivul LPT1, care nu se deschide "
+              "(nu exista un astfel de fisier sau director); alegeti alt nume\n"},
+      {.what = "an output of blanks, which Windows trims to nothing",
+       .files = abc,
+       .input = "a.txt b.txt \"  \"\n",
+       .status = 1,
+       .err = "interclasare:   : Windows scoate spatiile si punctele de la sfarsitul unui nume, "
+              "iar din acesta nu ramane nimic; alegeti alt nume\n"},
       {.what = "CON as an input where there is no console",
        .files = abc,
        .input = "CON b.txt c.txt\n",
@@ -336,6 +360,11 @@ TEST(Failures, AFullFileSystemLeavesTheOutputWithWholeLines) {
       << written.size() << " bytes, ending " << testing::PrintToString(written.substr(65520));
 }
 
+}  // namespace
+#endif
+
+namespace {
+
 // Every failure point, swept: each call on each file the run touches (the names read from
 // standard input too) fails at its first time, then its second, and so on until the run no
 // longer reaches it, with each way it can fail. Whatever fails where, the run ends with the
@@ -347,6 +376,7 @@ TEST(Failures, EveryFailurePointEndsInTheResultOrOneErrorAndWholeLines) {
     std::vector<int> errors;  // 0: a short count, where the call can give one; below 0: a
                               // short count, and the next call fails with the error negated
   };
+#ifndef _WIN32
   const std::vector<Point> points = {
       {"open", {EIO, EINTR, EACCES}},
       {"read", {EIO, EINTR, 0}},
@@ -356,6 +386,18 @@ TEST(Failures, EveryFailurePointEndsInTheResultOrOneErrorAndWholeLines) {
       {"lseek", {EIO, ESPIPE}},
       {"close", {EIO, EINTR}},
   };
+#else
+  // No signal cuts a Windows call short.
+  const std::vector<Point> points = {
+      {"open", {EIO, EACCES}},
+      {"read", {EIO, 0}},
+      {"write", {EIO, ENOSPC, 0, -ENOSPC}},
+      {"ftruncate", {EIO, ENOSPC}},
+      {"fstat", {EIO}},
+      {"lseek", {EIO, ESPIPE}},
+      {"close", {EIO}},
+  };
+#endif
   const std::string a = "1\n3\n5\n";
   const std::string b = "2\n4\n";
   const std::string old = "9\n";  // the output before the run
@@ -377,13 +419,12 @@ TEST(Failures, EveryFailurePointEndsInTheResultOrOneErrorAndWholeLines) {
           test::write_file(dir / "c.txt", old);
           const fs::path log = dir / "fired";
           // Words after the names, which the run gives back to standard input.
-          const Result r = run(dir.path(), {"a.txt b.txt c.txt\nrest\n"}, "", "",
-                               "INTERCLASARE_FAIL_LOG=" + quote(log) + ' ' + fail(rule));
+          const Result r = run_failing(dir.path(), {"a.txt b.txt c.txt\nrest\n"}, rule, log);
           const std::string out = test::read_file(dir / "c.txt");
           EXPECT_EQ(test::read_file(dir / "a.txt"), a);
           EXPECT_EQ(test::read_file(dir / "b.txt"), b);
           if (r.status == 0) {
-            EXPECT_EQ(out, merged);
+            EXPECT_EQ(out, test::native(merged));
             EXPECT_EQ(r.err, "");
           } else {
             EXPECT_EQ(r.status, 1);
@@ -391,7 +432,7 @@ TEST(Failures, EveryFailurePointEndsInTheResultOrOneErrorAndWholeLines) {
                         std::count(r.err.begin(), r.err.end(), '\n') == 1)
                 << r.err;
             const bool cut_told = r.err.find("a ramas taiat") != std::string::npos;
-            EXPECT_TRUE(out == old || merged.starts_with(out)) << out;
+            EXPECT_TRUE(out == old || test::native(merged).starts_with(out)) << out;
             EXPECT_TRUE(out.empty() || out.ends_with('\n') || cut_told) << out << r.err;
           }
           if (!fs::exists(log)) break;  // the run never made an N-th such call
@@ -411,4 +452,3 @@ TEST(Failures, EveryFailurePointEndsInTheResultOrOneErrorAndWholeLines) {
 }
 
 }  // namespace
-#endif

@@ -251,7 +251,27 @@ inline std::string fail(const std::string& rules) {
   return "LD_PRELOAD=" FAILS " ASAN_OPTIONS=verify_asan_link_order=0 INTERCLASARE_FAIL='" + rules +
          "' ";
 }
+
+// Runs the program with calls failing as `rules` say, each rule that fires noted in `log`.
+inline Result run_failing(const fs::path& dir, const Stdin& in, const std::string& rules,
+                          const fs::path& log) {
+  return run(dir, in, "", "", "INTERCLASARE_FAIL_LOG=" + quote(log) + ' ' + fail(rules));
+}
 #else
+// Runs the program's twin whose file calls fail as `rules` say (tests/fails_windows.cpp), each
+// rule that fires noted in `log`.
+inline Result run_failing(const fs::path& dir, const Stdin& in, const std::string& rules,
+                          const fs::path& log) {
+  _putenv_s("INTERCLASARE_FAIL", rules.c_str());
+  _putenv_s("INTERCLASARE_FAIL_LOG", log.string().c_str());
+  const std::string built = std::exchange(exe_path(), FAILING_EXE);
+  Result r = run(dir, in);
+  exe_path() = built;
+  _putenv_s("INTERCLASARE_FAIL", "");
+  _putenv_s("INTERCLASARE_FAIL_LOG", "");
+  return r;
+}
+
 // Romanian names through redirected input: UTF-8 when valid, else the ANSI code page, which
 // the locale Wine runs under sets (1252 by default, 1250 for ro_RO).
 inline const Files romanian = {{"număr.txt", "1\n3\n"}, {"numar.txt", "9\n"}, {"b.txt", "2\n"}};

@@ -17,17 +17,23 @@ namespace devices_test {
 
 struct Row {
   std::string name;
-  std::string device;  // empty: a file name, or the device named as itself
+  std::string device;      // empty: a file name
+  bool as_itself = false;  // the device asked for by its own name
 };
 
 void PrintTo(const Row& r, std::ostream* os) {
-  *os << '"' << r.name << '"' << (r.device.empty() ? " a file" : " a device");
+  *os << '"' << r.name << '"'
+      << (r.device.empty() ? " a file"
+          : r.as_itself    ? " the device itself"
+                           : " a device");
 }
 
 class Devices : public testing::TestWithParam<Row> {};
 
 TEST_P(Devices, AreFoundInAnyFolderWithAnyExtension) {
-  EXPECT_EQ(interclasare::device_in_name(GetParam().name), GetParam().device);
+  const Row& row = GetParam();
+  EXPECT_EQ(interclasare::device_in_name(row.name), row.as_itself ? "" : row.device);
+  EXPECT_EQ(interclasare::device_of(row.name), row.device);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -52,10 +58,11 @@ INSTANTIATE_TEST_SUITE_P(
         {"sub\\Conin$", "CONIN$"},
         {"CONIN$.log", "CONIN$"},
         // A device named as itself.
-        {"NUL", ""},
-        {"con", ""},
-        {"CONOUT$", ""},
-        {"NUL:", ""},
+        {"NUL", "NUL", true},
+        {"con", "CON", true},
+        {"lpt1", "LPT1", true},
+        {"CONOUT$", "CONOUT$", true},
+        {"NUL:", "NUL", true},
         {"\\\\.\\NUL", ""},
         {"\\\\?\\C:\\x\\nul.txt", ""},
         // Names that only begin like one, or hold one elsewhere.
@@ -74,6 +81,41 @@ INSTANTIATE_TEST_SUITE_P(
     }),
     test::row_name);
 
+struct Trim {
+  std::string name;
+  bool to_nothing = false;
+};
+
+void PrintTo(const Trim& t, std::ostream* os) {
+  *os << '"' << t.name << '"' << (t.to_nothing ? " trimmed to nothing" : " kept");
+}
+
+class Trimmed : public testing::TestWithParam<Trim> {};
+
+TEST_P(Trimmed, WhenTheLastPartIsBlanksAndDots) {
+  EXPECT_EQ(interclasare::trimmed_to_nothing(GetParam().name), GetParam().to_nothing);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, Trimmed,
+                         testing::ValuesIn(std::vector<Trim>{
+                             {" ", true},
+                             {"   ", true},
+                             {" . ", true},
+                             {". .", true},
+                             {"sub\\  ", true},
+                             {"C:\\x/ .", true},
+                             // Dots alone name the folder or its parent; a letter is kept.
+                             {".", false},
+                             {"..", false},
+                             {"...", false},
+                             {"a ", false},
+                             {" a", false},
+                             {"  \\x", false},
+                             {"\\\\?\\C:\\  ", false},
+                             {"", false},
+                         }),
+                         test::row_name);
+
 // What this system makes of a name: Windows takes some for devices and refuses some characters;
 // another system maps no name so, and its messages say only its own reason.
 TEST(NameFault, IsThisSystemsOwn) {
@@ -84,6 +126,11 @@ TEST(NameFault, IsThisSystemsOwn) {
   // A character is blamed only when the system refused the name.
   EXPECT_EQ(os::name_fault(os::name("a<b.txt"), ENOENT).forbidden, '\0');
   EXPECT_EQ(os::name_fault(os::name("numere.txt")).device, "");
+  // A device named as itself is blamed only when it did not open; so is a name trimmed away.
+  EXPECT_EQ(os::name_fault(os::name("lpt1")).device, "");
+  EXPECT_EQ(os::name_fault(os::name("lpt1"), ENOENT).device, windows ? "LPT1" : "");
+  EXPECT_FALSE(os::name_fault(os::name("  ")).trimmed);
+  EXPECT_EQ(os::name_fault(os::name("  "), ENOENT).trimmed, windows);
 }
 
 }  // namespace devices_test

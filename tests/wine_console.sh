@@ -237,6 +237,11 @@ for typed in '\ud800\udbff' '\udc00\udc01' '\udbff\ue000'; do
     "interclasare: numele fisierului interclasat: $refused"
 done
 
+# The console's input opens to be written, and takes nothing: refused before any number.
+typed_units "CONIN\$ as the output" 'număr.txt b.txt CONIN$\n' 1 \
+  "interclasare: CONIN\$: Windows ia numele drept dispozitivul CONIN\$, care nu se deschide (este tastatura consolei, in care nu se poate scrie); alegeti alt nume"
+check "nothing made" "a b.txt b.txt err.txt numar.txt număr.txt out.txt" "$(files)"
+
 # Ctrl-C is no end of the input: the program ends as interrupted, with Windows' status for it
 # (cmd shows it as -1073741510), and says nothing.
 interrupted=3221225786

@@ -56,6 +56,16 @@ TEST(Words, SayWhyANameDidNotOpen) {
        {"NUL", '\0'},
        "nul.txt: Windows ia numele drept dispozitivul NUL, care nu se deschide (nu exista un "
        "astfel de fisier sau director); alegeti alt nume"},
+      {"CONIN$",
+       os::keyboard,
+       {"CONIN$", '\0'},
+       "CONIN$: Windows ia numele drept dispozitivul CONIN$, care nu se deschide (este tastatura "
+       "consolei, in care nu se poate scrie); alegeti alt nume"},
+      {"  ",
+       ENOENT,
+       {"", '\0', true},
+       "  : Windows scoate spatiile si punctele de la sfarsitul unui nume, iar din acesta nu "
+       "ramane nimic; alegeti alt nume"},
   };
   for (const Row& row : rows) {
     EXPECT_EQ(interclasare::not_opened(row.name, row.code, row.fault).what(), row.message)

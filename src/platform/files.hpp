@@ -27,11 +27,14 @@ unsigned name_of_answer(const std::string& bytes, Name& name);
 std::string home_of(const std::string& user);
 
 // What the system makes of a name, where it maps names so: the device it takes the name for in
-// any folder (Windows: nul.txt is NUL), and, when it refused the name (`code` bad_name), the
-// first character it allows in no name. Empty and '\0' where it maps none.
+// any folder (Windows: nul.txt is NUL), or, when the name did not open (`code` not 0) for a
+// reason that is not the device's own, named as itself too (lpt1); when it refused the name (`code`
+// bad_name), the first character it allows in no name; and whether its trimming left nothing of a
+// name that did not open ("  "). Empty, '\0' and false where it maps none.
 struct NameFault {
   std::string device;
   char forbidden = '\0';
+  bool trimmed = false;
 };
 NameFault name_fault(const Name& name, Code code = 0);
 

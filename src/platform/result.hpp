@@ -10,6 +10,7 @@ using Code = int;
 constexpr Code bad_name = 0x10000;    // a character that Windows allows in no file name
 constexpr Code in_use = 0x10001;      // open in another program, which shares it with no other
 constexpr Code no_console = 0x10002;  // CON or CONIN$ with no console to be opened
+constexpr Code keyboard = 0x10005;    // the console's input (CONIN$) opened to be written
 // And what reading a terminal finds that errno has no word for.
 constexpr Code line_full = 0x10003;  // a line as long as the terminal keeps: its end may be lost
 constexpr Code ascii_in_letter = 0x10004;  // a letter of the locale holds a byte of ASCII

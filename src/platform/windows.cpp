@@ -61,6 +61,22 @@ Result<int> opened(int fd, const Name& name) {
 
 HANDLE handle(int fd) { return reinterpret_cast<HANDLE>(_get_osfhandle(fd)); }
 
+// The error of the Win32 call that just failed, as the words know it.
+Code last_error() {
+  switch (GetLastError()) {
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return ENOSPC;
+    case ERROR_BROKEN_PIPE:
+    case ERROR_NO_DATA:
+      return EPIPE;
+    case ERROR_ACCESS_DENIED:
+      return EACCES;
+    default:
+      return EIO;
+  }
+}
+
 // Set when the console's Ctrl-C or Ctrl-Break reaches the program.
 HANDLE interrupted = nullptr;
 
@@ -111,7 +127,11 @@ std::string display(const Name& name) {
 
 NameFault name_fault(const Name& name, Code code) {
   const std::string shown = display(name);
-  return {device_in_name(shown), code == bad_name ? forbidden_in_name(shown) : '\0'};
+  // A device asked for by its own name is blamed when it did not open, unless the reason says
+  // already what it lacks.
+  if (code == 0 || code == no_console) return {device_in_name(shown)};
+  return {device_of(shown), code == bad_name ? forbidden_in_name(shown) : '\0',
+          trimmed_to_nothing(shown)};
 }
 
 unsigned name_of_answer(const std::string& bytes, Name& name) {
@@ -212,7 +232,10 @@ Result<int> open_input(const Name& name) {
 // Nothing waits at an open here.
 Code await_input(int /*fd*/) { return 0; }
 
+// The console's input opens to be written too, and then takes no line; opened so, it cannot
+// be told from the screen. Its name is refused.
 Result<int> open_output(const Name& name) {
+  if (device_of(display(name)) == "CONIN$") return {-1, keyboard};
   return opened(_wopen(name.c_str(), _O_WRONLY | _O_CREAT | _O_BINARY, _S_IREAD | _S_IWRITE), name);
 }
 
@@ -232,18 +255,7 @@ Result<std::size_t> write(int fd, const char* data, std::size_t size) {
       written != 0) {
     return {written, 0};
   }
-  switch (GetLastError()) {
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-      return {0, ENOSPC};
-    case ERROR_BROKEN_PIPE:
-    case ERROR_NO_DATA:
-      return {0, EPIPE};
-    case ERROR_ACCESS_DENIED:
-      return {0, EACCES};
-    default:
-      return {0, EIO};
-  }
+  return {0, last_error()};
 }
 
 Code close(int fd) { return _close(fd) == 0 ? 0 : errno; }
@@ -290,9 +302,13 @@ Code seek_back(int fd, std::size_t bytes) {
   return _lseeki64(fd, -static_cast<long long>(bytes), SEEK_CUR) < 0 ? errno : 0;
 }
 
+// The file's end set in one call, which leaves its offset where it is.
 Code cut(int fd, std::uint64_t size) {
-  if (GetFileType(handle(fd)) != FILE_TYPE_DISK) return 0;
-  return _chsize_s(fd, static_cast<long long>(size));
+  const HANDLE h = handle(fd);
+  if (GetFileType(h) != FILE_TYPE_DISK) return 0;
+  FILE_END_OF_FILE_INFO end{};
+  end.EndOfFile.QuadPart = static_cast<LONGLONG>(size);
+  return SetFileInformationByHandle(h, FileEndOfFileInfo, &end, sizeof end) != 0 ? 0 : last_error();
 }
 
 }  // namespace interclasare::os
