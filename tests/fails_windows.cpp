@@ -2,10 +2,10 @@
 // points the program's own imports of its file calls at versions that fail as
 // INTERCLASARE_FAIL's rules "CALL NAME N ERRNO" say, logging each that fires to
 // INTERCLASARE_FAIL_LOG. The calls keep their POSIX names: open is _wopen, read _read, write
-// WriteFile, ftruncate SetFileInformationByHandle's end of file, fstat GetFileInformationByHandle,
-// lseek _lseeki64, close _close. A file's name is its final path with / for \, so that a rule's
-// NAME is the same on both systems. A close fails after really closing; a read or a write with
-// ERRNO 0 takes only its first byte instead.
+// WriteFile, ftruncate SetFileInformationByHandle's end of file, fstat GetFileInformationByHandle
+// and its Ex form's FileIdInfo, lseek _lseeki64, close _close. A file's name is its final path with
+// / for \, so that a rule's NAME is the same on both systems. A close fails after really closing; a
+// read or a write with ERRNO 0 takes only its first byte instead.
 #include <io.h>
 #include <windows.h>
 
@@ -31,6 +31,7 @@ using SeekCall = long long(__cdecl*)(int, long long, int);
 using SizeCall = BOOL(WINAPI*)(HANDLE, FILE_INFO_BY_HANDLE_CLASS, LPVOID, DWORD);
 using WriteCall = BOOL(WINAPI*)(HANDLE, LPCVOID, DWORD, LPDWORD, LPOVERLAPPED);
 using InfoCall = BOOL(WINAPI*)(HANDLE, LPBY_HANDLE_FILE_INFORMATION);
+using InfoExCall = BOOL(WINAPI*)(HANDLE, FILE_INFO_BY_HANDLE_CLASS, LPVOID, DWORD);
 OpenCall real_open = nullptr;
 ReadCall real_read = nullptr;
 CloseCall real_close = nullptr;
@@ -38,6 +39,7 @@ SeekCall real_seek = nullptr;
 SizeCall real_size = nullptr;
 WriteCall real_write = nullptr;
 InfoCall real_info = nullptr;
+InfoExCall real_info_ex = nullptr;
 
 // Notes in the log that a rule fired, through calls that are not failed here.
 void log_fired(const Rule& rule) {
@@ -138,6 +140,15 @@ BOOL WINAPI failing_info(HANDLE h, LPBY_HANDLE_FILE_INFORMATION info) {
   return real_info(h, info);
 }
 
+BOOL WINAPI failing_info_ex(HANDLE h, FILE_INFO_BY_HANDLE_CLASS what, LPVOID info, DWORD size) {
+  if (what != FileIdInfo) return real_info_ex(h, what, info, size);
+  if (const Rule* rule = due("fstat", h)) {
+    SetLastError(system_error(rule->error));
+    return FALSE;
+  }
+  return real_info_ex(h, what, info, size);
+}
+
 long long __cdecl failing_seek(int fd, long long offset, int whence) {
   if (const Rule* rule = due("lseek", handle(fd))) {
     errno = rule->error;
@@ -194,6 +205,7 @@ const bool redirected = [] {
   redirect("WriteFile", &failing_write, real_write);
   redirect("SetFileInformationByHandle", &failing_size, real_size);
   redirect("GetFileInformationByHandle", &failing_info, real_info);
+  redirect("GetFileInformationByHandleEx", &failing_info_ex, real_info_ex);
   redirect("_lseeki64", &failing_seek, real_seek);
   redirect("_close", &failing_close, real_close);
   return true;

@@ -1,6 +1,7 @@
 // Files and their identities, as the system calls them: one implementation per system.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -53,9 +54,10 @@ Code close(int fd);
 // What the system says an open file is: its kind, and what tells it apart from other files.
 struct FileId {
   enum class Kind { regular, block, character, terminal, fifo, other } kind = Kind::other;
-  bool known = false;              // whether `device` and `file` tell this file apart
-  std::uint64_t device = 0;        // the file system, or the volume
-  std::uint64_t file = 0;          // the file on it
+  bool known = false;        // whether `device` and `file` tell this file apart
+  std::uint64_t device = 0;  // the file system, or the volume
+  // The file on it: 128 bits, as Windows' FileIdInfo gives them (ReFS needs all of them).
+  std::array<std::uint64_t, 2> file{};
   std::uint64_t device_named = 0;  // the device that a device node stands for
 };
 Result<FileId> identify(int fd);

@@ -354,7 +354,7 @@ Result<FileId> identify(int fd) {
                                    : Kind::other;
   id.known = true;
   id.device = st.st_dev;
-  id.file = st.st_ino;
+  id.file = {st.st_ino, 0};
   id.device_named = st.st_rdev;
   // /dev/tty and the like stand for another terminal, which the terminal itself names.
   unsigned int named = 0;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -260,8 +261,9 @@ Result<std::size_t> write(int fd, const char* data, std::size_t size) {
 
 Code close(int fd) { return _close(fd) == 0 ? 0 : errno; }
 
-// Files on disk are told apart by volume and file index; a pipe's ends have no name to be
-// opened by twice. Every console is one, which gives nothing back.
+// Files on disk are told apart by volume and file index: FileIdInfo's 128 bits, exact on ReFS,
+// whose 64-bit index is not unique; the 64-bit one where the system lacks it. A pipe's ends have
+// no name to be opened by twice. Every console is one, which gives nothing back.
 Result<FileId> identify(int fd) {
   const HANDLE h = handle(fd);
   using Kind = FileId::Kind;
@@ -272,12 +274,19 @@ Result<FileId> identify(int fd) {
   }
   switch (GetFileType(h)) {
     case FILE_TYPE_DISK: {
-      BY_HANDLE_FILE_INFORMATION info{};
-      if (GetFileInformationByHandle(h, &info) == 0) return {id, EIO};
       id.kind = Kind::regular;
       id.known = true;
+      if (FILE_ID_INFO exact{};
+          GetFileInformationByHandleEx(h, FileIdInfo, &exact, sizeof exact) != 0) {
+        static_assert(sizeof exact.FileId.Identifier == sizeof id.file);
+        id.device = exact.VolumeSerialNumber;
+        std::memcpy(id.file.data(), exact.FileId.Identifier, sizeof id.file);
+        break;
+      }
+      BY_HANDLE_FILE_INFORMATION info{};
+      if (GetFileInformationByHandle(h, &info) == 0) return {id, EIO};
       id.device = info.dwVolumeSerialNumber;
-      id.file = std::uint64_t{info.nFileIndexHigh} << 32U | info.nFileIndexLow;
+      id.file = {std::uint64_t{info.nFileIndexHigh} << 32U | info.nFileIndexLow, 0};
       break;
     }
     case FILE_TYPE_CHAR:
