@@ -1,7 +1,10 @@
 # Install rules, the manual from its template, and the Windows .zip (debian/ makes the .deb).
 include(GNUInstallDirs)
 
-configure_file(interclasare.1.in interclasare.1 @ONLY)
+# The manual in English where man looks first, and in Romanian where it looks for a Romanian
+# locale (Debian Policy 12.1); the build's folder holds them as an install would.
+configure_file(man/interclasare.1.in interclasare.1 @ONLY)
+configure_file(man/ro/interclasare.1.in ro/interclasare.1 @ONLY)
 
 if(NOT WIN32)
   # The Debian package is made from debian/ by these same rules; debhelper compresses the manual.
@@ -10,6 +13,8 @@ if(NOT WIN32)
   install(CODE "execute_process(COMMAND ${CMAKE_OBJCOPY} --remove-section=.comment
     \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/interclasare\")")
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/interclasare.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/ro/interclasare.1
+          DESTINATION ${CMAKE_INSTALL_MANDIR}/ro/man1)
   install(FILES LICENSE NEWS DESTINATION ${CMAKE_INSTALL_DOCDIR})
   return()
 endif()
@@ -24,10 +29,21 @@ foreach(text packaging/README-windows.txt:README.txt NEWS:NEWS.txt LICENSE:LICEN
   string(REPLACE "\n" "\r\n" content "${content}")
   file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${to} "${content}")
 endforeach()
+# The Romanian manual with its Windows section first, before the dialogue's terminal rules it overrides;
+# mandoc puts its own style sheet in the page.
+file(READ ${CMAKE_CURRENT_BINARY_DIR}/ro/interclasare.1 manual)
+string(REGEX MATCH "\n\\.SH WINDOWS\n.*\n\\.SH RAPORTAREA" windows_section "${manual}")
+string(REGEX REPLACE "\n\\.SH RAPORTAREA$" "" windows_section "${windows_section}")
+string(REPLACE "${windows_section}" "" manual "${manual}")
+string(REPLACE "\n.SH OPTIUNI\n" "${windows_section}\n.SH OPTIUNI\n" manual "${manual}")
+if(NOT windows_section OR NOT manual MATCHES "\n\\.SH WINDOWS\n.*\n\\.SH OPTIUNI\n")
+  message(FATAL_ERROR "the manual's WINDOWS section was not moved first")
+endif()
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/interclasare-windows.1 "${manual}")
 find_program(MANDOC mandoc REQUIRED)
 add_custom_command(OUTPUT interclasare.html
-                   COMMAND ${MANDOC} -T html -O style=none interclasare.1 > interclasare.html
-                   DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/interclasare.1)
+                   COMMAND ${MANDOC} -T html interclasare-windows.1 > interclasare.html
+                   DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/interclasare-windows.1)
 add_custom_target(manual_html ALL DEPENDS interclasare.html)
 install(TARGETS interclasare RUNTIME DESTINATION .)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/README.txt ${CMAKE_CURRENT_BINARY_DIR}/NEWS.txt

@@ -106,7 +106,8 @@ namespace words {
 
 std::string usage() {
   const std::string_view manual =
-      os::windows ? "interclasare.html, langa program" : "man interclasare";
+      os::windows ? "interclasare.html, langa program"
+                  : "man -L ro interclasare (in engleza: man -L en interclasare)";
   const std::string_view interrupted =
       os::windows ? "-1073741510 in cmd" : "130 in shell, semnalul SIGINT";
   return "Utilizare: interclasare\n"
