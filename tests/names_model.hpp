@@ -1,4 +1,4 @@
-// A reference model of the dialogue's names, written from the README's rules apart from the
+// A reference model of the dialogue's names, written from the manual's rules apart from the
 // program's decoding and grammars: which three names a stream of answers gives, by the grammar
 // of its source, or the refusal that stops them.
 #pragma once
