@@ -212,6 +212,11 @@ std::vector<Case> dialogue_rows() {
        .input = "număr.txt b.txt ie\xba"
                 "ire.txt\n",
        .after = with(cp1250 ? "ieşire.txt" : "ieºire.txt", "1\r\n2\r\n3\r\n")},
+      // No guess tells apart code-page bytes that form valid UTF-8: cp1250's PĂŞUNE.TXT.
+      {.what = "an output named in the ANSI code page whose bytes are valid UTF-8",
+       .files = romanian,
+       .input = "număr.txt b.txt P\xc3\xaaUNE.TXT\n",
+       .after = with("PêUNE.TXT", "1\r\n2\r\n3\r\n")},
       {.what = "a name between double quotes, blanks and all",
        .files = {{"a b.txt", "4\n"}, {"b.txt", "2\n"}},
        .input = "\"a b.txt\" b.txt c.txt\n",

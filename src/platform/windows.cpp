@@ -274,19 +274,31 @@ Result<FileId> identify(int fd) {
   }
   switch (GetFileType(h)) {
     case FILE_TYPE_DISK: {
+      // Wine has no answer for a Linux file it hands over as standard input outside any
+      // Windows shell: such a file cannot be told apart, and is refused.
+      BY_HANDLE_FILE_INFORMATION info{};
+      if (GetFileInformationByHandle(h, &info) == 0) return {id, EIO};
       id.kind = Kind::regular;
       id.known = true;
-      if (FILE_ID_INFO exact{};
-          GetFileInformationByHandleEx(h, FileIdInfo, &exact, sizeof exact) != 0) {
+      id.device = info.dwVolumeSerialNumber;
+      id.file = {std::uint64_t{info.nFileIndexHigh} << 32U | info.nFileIndexLow, 0};
+      FILE_ID_INFO exact{};
+      if (GetFileInformationByHandleEx(h, FileIdInfo, &exact, sizeof exact) != 0) {
         static_assert(sizeof exact.FileId.Identifier == sizeof id.file);
         id.device = exact.VolumeSerialNumber;
         std::memcpy(id.file.data(), exact.FileId.Identifier, sizeof id.file);
         break;
       }
-      BY_HANDLE_FILE_INFORMATION info{};
-      if (GetFileInformationByHandle(h, &info) == 0) return {id, EIO};
-      id.device = info.dwVolumeSerialNumber;
-      id.file = {std::uint64_t{info.nFileIndexHigh} << 32U | info.nFileIndexLow, 0};
+      // Only a system or a file system without it keeps the index; any other failure would
+      // leave two handles of one file told apart differently.
+      switch (GetLastError()) {
+        case ERROR_INVALID_PARAMETER:
+        case ERROR_NOT_SUPPORTED:
+        case ERROR_INVALID_FUNCTION:
+          break;
+        default:
+          return {id, EIO};
+      }
       break;
     }
     case FILE_TYPE_CHAR:
