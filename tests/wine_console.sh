@@ -77,8 +77,22 @@ console() {
     "cd '$work/d' && stty susp undef && LOCPATH='$locales' LANG=$lang $start; sleep 600"
 }
 
-# Types $1 and Enter.
+# Waits until Wine's console has the terminal in its raw mode: keys typed before it has are
+# echoed and turned by the terminal itself (Enter as ^J), which a loaded machine shows.
+wait_console() {
+  local tty
+  tty=$(tmux -L "$sock" display -p -t t '#{pane_tty}')
+  for _ in $(seq 1 120); do
+    stty -a -F "$tty" 2>/dev/null | grep -qw -- -icanon && return 0
+    sleep 0.25
+  done
+  echo "timed out waiting for Wine's console to take the terminal"
+  return 1
+}
+
+# Types $1 and Enter, once Wine's console reads keys.
 type_line() {
+  wait_console || failures=$((failures + 1))
   tmux -L "$sock" send-keys -t t -l "$1"
   tmux -L "$sock" send-keys -t t Enter
 }
@@ -95,6 +109,7 @@ session() {
   local next=("Nume fisier 2:" "Nume fisier interclasat:") n=0
   for answer in "$@"; do
     if [ "$answer" = "^Z" ]; then
+      wait_console || failures=$((failures + 1))
       tmux -L "$sock" send-keys -t t C-z Enter
     else
       type_line "$answer"
@@ -115,6 +130,7 @@ session() {
       echo "FAIL: $what: the window closed without a new Enter"
       failures=$((failures + 1))
     fi
+    wait_console || failures=$((failures + 1))
     tmux -L "$sock" send-keys -t t Enter
   fi
   wait_for "STATUS=" || { failures=$((failures + 1)); return; }
