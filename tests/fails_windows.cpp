@@ -28,18 +28,17 @@ using OpenCall = int(__cdecl*)(const wchar_t*, int, int);
 using ReadCall = int(__cdecl*)(int, void*, unsigned);
 using CloseCall = int(__cdecl*)(int);
 using SeekCall = long long(__cdecl*)(int, long long, int);
-using SizeCall = BOOL(WINAPI*)(HANDLE, FILE_INFO_BY_HANDLE_CLASS, LPVOID, DWORD);
+using ClassCall = BOOL(WINAPI*)(HANDLE, FILE_INFO_BY_HANDLE_CLASS, LPVOID, DWORD);
 using WriteCall = BOOL(WINAPI*)(HANDLE, LPCVOID, DWORD, LPDWORD, LPOVERLAPPED);
 using InfoCall = BOOL(WINAPI*)(HANDLE, LPBY_HANDLE_FILE_INFORMATION);
-using InfoExCall = BOOL(WINAPI*)(HANDLE, FILE_INFO_BY_HANDLE_CLASS, LPVOID, DWORD);
 OpenCall real_open = nullptr;
 ReadCall real_read = nullptr;
 CloseCall real_close = nullptr;
 SeekCall real_seek = nullptr;
-SizeCall real_size = nullptr;
+ClassCall real_size = nullptr;
 WriteCall real_write = nullptr;
 InfoCall real_info = nullptr;
-InfoExCall real_info_ex = nullptr;
+ClassCall real_info_ex = nullptr;
 
 // Notes in the log that a rule fired, through calls that are not failed here.
 void log_fired(const Rule& rule) {
@@ -123,13 +122,20 @@ BOOL WINAPI failing_write(HANDLE h, LPCVOID data, DWORD size, LPDWORD written, L
   return real_write(h, data, size, written, at);
 }
 
-BOOL WINAPI failing_size(HANDLE h, FILE_INFO_BY_HANDLE_CLASS what, LPVOID info, DWORD size) {
-  if (what != FileEndOfFileInfo) return real_size(h, what, info, size);
-  if (const Rule* rule = due("ftruncate", h)) {
-    SetLastError(system_error(rule->error));
-    return FALSE;
+// A call that takes a class of information, failing as `call`'s rules say for `watched` alone.
+BOOL by_class(ClassCall real, const char* call, FILE_INFO_BY_HANDLE_CLASS watched, HANDLE h,
+              FILE_INFO_BY_HANDLE_CLASS what, LPVOID info, DWORD size) {
+  if (what == watched) {
+    if (const Rule* rule = due(call, h)) {
+      SetLastError(system_error(rule->error));
+      return FALSE;
+    }
   }
-  return real_size(h, what, info, size);
+  return real(h, what, info, size);
+}
+
+BOOL WINAPI failing_size(HANDLE h, FILE_INFO_BY_HANDLE_CLASS what, LPVOID info, DWORD size) {
+  return by_class(real_size, "ftruncate", FileEndOfFileInfo, h, what, info, size);
 }
 
 BOOL WINAPI failing_info(HANDLE h, LPBY_HANDLE_FILE_INFORMATION info) {
@@ -141,12 +147,7 @@ BOOL WINAPI failing_info(HANDLE h, LPBY_HANDLE_FILE_INFORMATION info) {
 }
 
 BOOL WINAPI failing_info_ex(HANDLE h, FILE_INFO_BY_HANDLE_CLASS what, LPVOID info, DWORD size) {
-  if (what != FileIdInfo) return real_info_ex(h, what, info, size);
-  if (const Rule* rule = due("fstat", h)) {
-    SetLastError(system_error(rule->error));
-    return FALSE;
-  }
-  return real_info_ex(h, what, info, size);
+  return by_class(real_info_ex, "fstat", FileIdInfo, h, what, info, size);
 }
 
 long long __cdecl failing_seek(int fd, long long offset, int whence) {
