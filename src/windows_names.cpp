@@ -40,6 +40,12 @@ bool in_namespace(std::string_view name) {
          (name[2] == '.' || name[2] == '?') && is_separator(name[3]);
 }
 
+// The part of `name` after its last separator.
+std::string_view last_part(std::string_view name) {
+  const std::size_t slash = name.find_last_of("\\/");
+  return slash == std::string_view::npos ? name : name.substr(slash + 1);
+}
+
 // Whether `name` begins with a drive's letter and colon.
 bool has_drive(std::string_view name) {
   return name.size() >= 2 && name[1] == ':' && upper(name[0]) >= 'A' && upper(name[0]) <= 'Z';
@@ -58,9 +64,8 @@ struct Named {
 Named named(std::string_view name) {
   // No part of a name in the object namespace is a file name.
   if (in_namespace(name)) return {};
-  const std::size_t slash = name.find_last_of("\\/");
-  bool in_folder = slash != std::string_view::npos;
-  std::string_view last = in_folder ? name.substr(slash + 1) : name;
+  std::string_view last = last_part(name);
+  bool in_folder = last.size() != name.size();
   // In a drive's current folder: C:nul.txt.
   if (!in_folder && has_drive(last)) {
     last.remove_prefix(2);
@@ -88,8 +93,7 @@ std::string device_of(std::string_view name) { return named(name).device; }
 
 bool trimmed_to_nothing(std::string_view name) {
   if (in_namespace(name)) return false;
-  const std::size_t slash = name.find_last_of("\\/");
-  const std::string_view last = slash == std::string_view::npos ? name : name.substr(slash + 1);
+  const std::string_view last = last_part(name);
   return last.find(' ') != std::string_view::npos &&
          last.find_first_not_of(". ") == std::string_view::npos;
 }
