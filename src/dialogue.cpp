@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <clocale>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -20,6 +20,12 @@ bool is_regular(int fd) {
   return id.ok() && id.value.kind == os::FileId::Kind::regular;
 }
 
+// Why standard input gave no name: the system's error, or the rule a typed line broke.
+Error input_error(os::Code code) {
+  if (code == os::not_text) return not_typed_text(os::locale_encoding());
+  return system_error(standard_input_name, code);
+}
+
 }  // namespace
 
 Answers::Answers(Screen& screen, int fd)
@@ -31,7 +37,7 @@ Answers::Answers(Screen& screen, int fd)
       typed_(os::console_unit),
       source_(text::bytes_of(fd), raw_size, text::Rules::names(os::names_utf16_without_mark)) {
   // A terminal's letters are in the locale's encoding.
-  if (terminal_ && !console_) (void)std::setlocale(LC_CTYPE, "");
+  if (terminal_ && !console_) text::use_typed_locale();
 }
 
 // Given bytes have no descriptor: no console, terminal or regular file is read.
@@ -64,6 +70,7 @@ os::Result<bool> Answers::next(char& c) {
     if (!n.ok()) return {false, n.error};
     if (n.value == 0) {
       ended_ = true;
+      if (terminal_ && !console_) return {false, text_.end()};
       return {false, 0};
     }
     pos_ = mark;  // a byte order mark alone leaves nothing, and the next read goes on
@@ -93,7 +100,7 @@ os::Result<bool> Answers::next(char& c) {
     // letter whose bytes a name's grammar would misread is no name either.
     line_bytes_ = c == '\n' ? 0 : line_bytes_ + 1;
     if (line_bytes_ >= os::terminal_line_max) return {false, os::line_full};
-    if (!letters_.take(c)) return {false, os::ascii_in_letter};
+    if (const os::Code fault = text_.take(c); fault != 0) return {false, fault};
   } else if (terminal_) {
     screen_.echoed(c);
   }
@@ -143,14 +150,11 @@ grammar::Word Dialogue::edited_word(std::string_view prompt) {
     pos_ = 0;
     prompted = true;
     screen_.open = !read;  // Enter ended the line; Ctrl-D left it where it was
-    // A byte the editor could not keep would make some other name: the line is refused.
-    if (const std::string encoding = editor_.undecodable(); !encoding.empty()) {
+    // What the editor did not put in the line as typed would make some other name: the line
+    // is refused.
+    if (const os::Code fault = editor_.fault(); fault != 0) {
       line_.clear();
-      throw not_typed_text(encoding);
-    }
-    if (editor_.ascii_in_letter()) {
-      line_.clear();
-      throw system_error(standard_input_name, os::ascii_in_letter);
+      throw input_error(fault);
     }
     // A line typed ahead, before the editor had the terminal, was kept by the terminal: one of
     // just the length it keeps may have lost its end.
@@ -192,7 +196,7 @@ os::Name answer_name(grammar::Word w, std::string_view what, bool marked) {
     case grammar::Word::End::blanks:
       throw too_many_blanks(what);
     case grammar::Word::End::failed:
-      throw system_error(standard_input_name, w.error);
+      throw input_error(w.error);
     case grammar::Word::End::input:
       throw ended_before(what);
     case grammar::Word::End::word:
@@ -201,8 +205,9 @@ os::Name answer_name(grammar::Word w, std::string_view what, bool marked) {
   // `~` and `~user` as a shell reads them, from the home the completion looked in; an unknown
   // user's stays as typed.
   if (w.tilde != 0) {
-    const std::string home = os::home_of(w.text.substr(1, w.tilde - 1));
-    if (!home.empty()) w.text.replace(0, w.tilde, home);
+    if (const std::optional<std::string> home = os::home_of(w.text.substr(1, w.tilde - 1))) {
+      w.text.replace(0, w.tilde, *home);
+    }
   }
   const std::string& answer = w.text;
   // Half a character is no name: refused rather than made into some other name.

@@ -75,9 +75,9 @@ class Answers : public grammar::Chars {
   std::size_t size_ = 0;
   char last_ = '\n';
   bool ended_ = false;
-  // At a terminal without the line editor: the bytes of the line so far, and its letters.
+  // At a terminal without the line editor: the bytes of the line so far, and its text.
   std::size_t line_bytes_ = 0;
-  text::LocaleLetters letters_;
+  text::TypedText text_;
 };
 
 // An answer's word as the name it makes, or the Error that refuses it: `what` names the answer,

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/result.hpp"
+
 namespace interclasare {
 
 // The line editor, where this build has one. Completion writes names as the shell grammar
@@ -23,13 +25,10 @@ class Editor {
   // at the end of the input (Ctrl-D on an empty line). Each line read is recalled with Up.
   bool read_line(const std::string& prompt, std::string& line);
 
-  // The encoding of the terminal's text (the locale's), when the last line read held a byte that
-  // is not text in it: the editor cannot keep such a byte. Empty when it held none.
-  [[nodiscard]] std::string undecodable() const;
-
-  // Whether a letter of the last line read held a byte that a name's grammar reads specially:
-  // in the locale's encoding (BIG5, GBK, Shift-JIS) the line is no names.
-  [[nodiscard]] bool ascii_in_letter() const;
+  // 0, or why the last line read is no names, by the rule of text typed at a terminal
+  // (text::TypedText), or because a character typed as text was not put in the line: a NUL
+  // after the key that quotes the next (os::nul_typed), which the editor drops.
+  [[nodiscard]] os::Code fault() const;
 
   struct Library;  // what is used of the library, once loaded
 

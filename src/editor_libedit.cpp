@@ -6,9 +6,6 @@
 #include <dlfcn.h>
 #include <editline/readline.h>
 
-#include <langinfo.h>
-
-#include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
@@ -48,13 +45,12 @@ struct Editor::Library {
   decltype(&::rl_attempted_completion_over) completion_over = nullptr;
   decltype(&::rl_forced_update_display) redraw = nullptr;
   decltype(&::rl_resize_terminal) resize = nullptr;
-  // Typed bytes are decoded here, where one that is not text in the locale's encoding is seen
-  // and told, rather than dropped by the library without a word.
-  std::string ahead;         // bytes read too far, to be taken first
-  bool undecodable = false;  // the line being read held such a byte
-  // A letter of the line held a byte that a name's grammar reads (BIG5's second byte 0x5C).
-  text::LocaleLetters letters;
-  bool ascii_in_letter = false;
+  // Typed bytes are decoded here, where what the library would drop or take for a key rather
+  // than put in the line is seen and told, never made into another name without a word.
+  std::string ahead;  // bytes read too far, to be taken first
+  text::TypedText typed;
+  os::Code fault = 0;   // the first fault of the line being read
+  bool quoted = false;  // the last character was the key that quotes the next
   // The terminal's settings were noted as the editor's for the line being read.
   bool noted = false;
 };
@@ -109,26 +105,34 @@ int key_byte(Editor::Library& lib) {
 }
 
 // The next character typed, decoded by the locale, for the library: -1 at the end. A byte that
-// is not text there is marked, and comes as U+FFFD, so that the line it is in is refused.
+// is not text there comes as U+FFFD; it, and what else the library would not put in the line as
+// typed, marks the line, which is then refused.
 int typed_char(FILE* /*in*/) noexcept {
   Editor::Library& lib = *active;
+  const auto note = [&lib](os::Code fault) {
+    if (lib.fault == 0) lib.fault = fault;
+  };
   std::mbstate_t state{};
   for (bool first = true;; first = false) {
     const int b = key_byte(lib);
     if (b < 0) {
-      if (!first) lib.undecodable = true;  // a character cut short by the end
+      note(lib.typed.end());  // a character cut short by the end
       return -1;
     }
     const char c = static_cast<char>(b);
-    if (!lib.letters.take(c)) lib.ascii_in_letter = true;
+    note(lib.typed.take(c));
     wchar_t wc = 0;
     const std::size_t r = std::mbrtowc(&wc, &c, 1, &state);
     if (r == static_cast<std::size_t>(-2)) continue;
     if (r == static_cast<std::size_t>(-1)) {
-      lib.undecodable = true;
       if (!first) lib.ahead.insert(0, 1, c);
+      lib.quoted = false;
       return 0xfffd;
     }
+    // After the quoting key the library inserts any character as it is, but a NUL it drops.
+    if (lib.quoted && wc == L'\0') note(os::nul_typed);
+    constexpr wchar_t ctrl_v = 0x16;  // the library's own quoting key, whatever the terminal's
+    lib.quoted = !lib.quoted && (wc == ctrl_v || static_cast<int>(wc) == os::quoting_key());
     return static_cast<int>(wc);
   }
 }
@@ -212,9 +216,10 @@ char** complete(const char* text, int start, int /*end*/) noexcept {
     if (grammar::Line in(typed); !typed.empty()) {
       tilde = grammar::read(grammar::Kind::shell, in, typed.size()).tilde;
       if (tilde != 0) {
-        home = os::home_of(lookup.substr(1, tilde - 1));
+        const std::optional<std::string> found = os::home_of(lookup.substr(1, tilde - 1));
         // The reader leaves such a `~` as it is; the library would look in some home.
-        if (home.empty()) return nullptr;
+        if (!found) return nullptr;
+        home = *found;
         lookup.replace(0, tilde, home);
       }
     }
@@ -328,11 +333,8 @@ bool Editor::start() try {
     (void)dlclose(library);
     return false;
   }
-  // Letters beyond ASCII edit as one character each only in a UTF-8 locale; names are UTF-8.
-  const char* locale = std::setlocale(LC_CTYPE, "");
-  if (locale == nullptr || std::string_view(locale) == "C" || std::string_view(locale) == "POSIX") {
-    (void)std::setlocale(LC_CTYPE, "C.UTF-8");
-  }
+  // Letters beyond ASCII edit as one character each only in a multibyte locale.
+  text::use_typed_locale();
   // The library's own handlers send a signal on to the whole process group, the shell that
   // started us included: the program catches its signals itself.
   *lib->catch_signals = 0;
@@ -366,9 +368,9 @@ bool Editor::start() try {
 }
 
 bool Editor::read_line(const std::string& prompt, std::string& line) {
-  library_->undecodable = false;
-  library_->ascii_in_letter = false;
-  library_->letters = {};
+  library_->typed = {};
+  library_->fault = 0;
+  library_->quoted = false;
   library_->noted = false;
   const std::unique_ptr<char, decltype(&std::free)> got(library_->readline(prompt.c_str()),
                                                         &std::free);
@@ -379,10 +381,6 @@ bool Editor::read_line(const std::string& prompt, std::string& line) {
   return true;
 }
 
-bool Editor::ascii_in_letter() const { return library_ != nullptr && library_->ascii_in_letter; }
-
-std::string Editor::undecodable() const {
-  return library_ != nullptr && library_->undecodable ? nl_langinfo(CODESET) : "";
-}
+os::Code Editor::fault() const { return library_ != nullptr ? library_->fault : 0; }
 
 }  // namespace interclasare

@@ -15,9 +15,6 @@ bool Editor::start() { return false; }  // NOLINT(readability-convert-member-fun
 bool Editor::read_line(const std::string& /*prompt*/, std::string& /*line*/) { return false; }
 
 // NOLINTNEXTLINE(readability-convert-member-functions-to-static)
-std::string Editor::undecodable() const { return {}; }
-
-// NOLINTNEXTLINE(readability-convert-member-functions-to-static)
-bool Editor::ascii_in_letter() const { return false; }
+os::Code Editor::fault() const { return 0; }
 
 }  // namespace interclasare

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cassert>
+#include <clocale>
 #include <cstring>
 #include <string_view>
 #include <utility>
@@ -26,7 +27,14 @@ bool may_be_paste_mark(std::string_view bytes) {
   });
 }
 
-bool LocaleLetters::take(char c) {
+void use_typed_locale() {
+  const char* locale = std::setlocale(LC_CTYPE, "");
+  if (locale == nullptr || std::string_view(locale) == "C" || std::string_view(locale) == "POSIX") {
+    (void)std::setlocale(LC_CTYPE, "C.UTF-8");
+  }
+}
+
+os::Code TypedText::take(char c) {
   // What the grammars of a name read specially; a letter may hold other bytes of ASCII.
   const auto special = [](char b) { return b == '\\' || b == '\'' || b == '"' || is_space(b); };
   wchar_t wide = 0;
@@ -34,14 +42,22 @@ bool LocaleLetters::take(char c) {
   if (r == static_cast<std::size_t>(-2)) {
     if (inside_ && special(c)) ascii_ = true;
     inside_ = true;
-    return true;
+    return 0;
   }
   const bool held = inside_ && (ascii_ || special(c));
-  if (r == static_cast<std::size_t>(-1)) state_ = {};  // no letter: the bytes go as they are
   inside_ = false;
   ascii_ = false;
-  return r == static_cast<std::size_t>(-1) || !held;
+  if (r == static_cast<std::size_t>(-1)) {
+    state_ = {};
+    return os::not_text;
+  }
+  if (held) return os::ascii_in_letter;
+  constexpr wchar_t c1_first = 0x80;
+  constexpr wchar_t c1_last = 0x9f;
+  return wide >= c1_first && wide <= c1_last ? os::control_typed : 0;
 }
+
+os::Code TypedText::end() const { return inside_ ? os::not_text : 0; }
 
 namespace {
 

@@ -40,13 +40,23 @@ unsigned char raw_byte(const char* p);
 // Whether `text` holds a marked byte.
 bool holds_raw(std::string_view text);
 
-// Letters of the locale's encoding (the C library's LC_CTYPE), fed a byte at a time, as a
-// terminal hands them over: some encodings (BIG5, GBK, Shift-JIS) hold a byte of ASCII inside a
-// letter, which a grammar of bytes would take for a backslash, a quote or a blank.
-class LocaleLetters {
+// The locale whose encoding typed text is in: the user's, and UTF-8 where none is set (the C
+// locale's ASCII would keep no name beyond it). Set for the process, as the C library keeps it.
+void use_typed_locale();
+
+// Text typed at a terminal, in the locale's encoding (the C library's LC_CTYPE), fed a byte at
+// a time as the terminal hands it over, by one rule with and without the line editor. A line is
+// no names when it holds a byte that is not text there; a C1 control character (U+0080 to
+// U+009F), which nothing shows and the editor takes for a key; or a letter holding a byte of
+// ASCII that a name's grammar reads (BIG5, GBK and Shift-JIS hold a backslash, a quote or a
+// blank inside a letter).
+class TypedText {
  public:
-  // False at the byte that ends a letter holding such a byte.
-  bool take(char c);
+  // 0, or at the byte that shows it the fault: os::not_text, os::control_typed or
+  // os::ascii_in_letter.
+  os::Code take(char c);
+  // At the end of the input: os::not_text when it cut a character short.
+  [[nodiscard]] os::Code end() const;
 
  private:
   std::mbstate_t state_{};

@@ -34,6 +34,11 @@ std::string reason(int code) {
       return "randul tastat are o litera care, in codarea localei, contine octetul unui "
              "caracter ca \\ sau ', pe care numele nu il pot deosebi; folositi o localizare "
              "UTF-8";
+    case os::control_typed:
+      return "randul tastat are un caracter de control (U+0080 pana la U+009F), care nu se vede "
+             "pe ecran si pe care editorul il ia drept tasta";
+    case os::nul_typed:
+      return "randul tastat contine un octet nul";
     default:
       break;
   }
@@ -196,7 +201,7 @@ Error not_in_code_page(std::string_view what, unsigned page) {
 
 Error not_typed_text(const std::string& encoding) {
   return Error(std::string(standard_input_name) + ": randul tastat are octeti care nu sunt text " +
-               encoding + ", pe care editorul nu ii poate pastra");
+               encoding + ", codarea localei");
 }
 
 Error too_many_blanks(std::string_view what) {

@@ -323,6 +323,11 @@ const std::string big5_refused =
     "contine octetul unui caracter ca \\ sau ', pe care numele nu il pot deosebi; folositi o "
     "localizare UTF-8\n";
 
+// A typed line holding a C1 control character, with or without the editor.
+const std::string control_refused =
+    "interclasare: intrarea standard: randul tastat are un caracter de control (U+0080 pana la "
+    "U+009F), care nu se vede pe ecran si pe care editorul il ia drept tasta\n";
+
 // Whether a row's locale can be made here: BIG5 needs the locales' sources.
 bool can_make(const std::string& lang) {
   return lang != "zh_TW.BIG5" || fs::exists("/usr/share/i18n/charmaps/BIG5.gz");
@@ -390,7 +395,7 @@ std::vector<EditRow> edit_rows() {
        .steps = {{prompts[0], "ie\xbaire.txt b.txt c.txt\r"}},
        .status = 1,
        .err = "interclasare: intrarea standard: randul tastat are octeti care nu sunt text UTF-8, "
-              "pe care editorul nu ii poate pastra\n",
+              "codarea localei\n",
        .lang = "C"},
       // In BIG5 the second byte of 功 is 0x5C, a backslash to a grammar of bytes: the line is
       // refused, never made some other name.
@@ -404,7 +409,35 @@ std::vector<EditRow> edit_rows() {
        .steps = {{prompts[0], "n.txt b.txt x\xe9y.txt\r"}},
        .status = 1,
        .err = "interclasare: intrarea standard: randul tastat are octeti care nu sunt text UTF-8, "
-              "pe care editorul nu ii poate pastra\n"},
+              "codarea localei\n"},
+      // What the editor takes for a key, or drops, where it was typed as text: a C1 control
+      // (U+0080 beeps, U+0088 deletes the word before it) and a NUL after Ctrl-V. The line is
+      // refused, as without the editor; a NUL typed alone is Ctrl-@, a key (set the mark).
+      {.what = "a C1 control character the editor drops",
+       .steps = {{prompts[0], "n\xc2\x80.txt b.txt c.txt\r"}},
+       .status = 1,
+       .err = control_refused},
+      {.what = "a C1 control character the editor takes for a key that deletes a word",
+       .steps = {{prompts[0], "zz\xc2\x88n.txt b.txt c.txt\r"}},
+       .status = 1,
+       .err = control_refused},
+      {.what = "a C1 control character after Ctrl-V",
+       .steps = {{prompts[0], "n\x16\xc2\x85.txt b.txt c.txt\r"}},
+       .status = 1,
+       .err = control_refused},
+      {.what = "a NUL after Ctrl-V, which the editor drops",
+       .steps = {{prompts[0], std::string("n.t\x16\0xt b.txt c.txt\r", 21)}},
+       .status = 1,
+       .err = "interclasare: intrarea standard: randul tastat contine un octet nul\n"},
+      {.what = "a NUL typed alone is a key, Ctrl-@",
+       .steps = {{prompts[0], std::string("n.txt\0 b.txt c.txt\r", 20)}},
+       .out = "2\n5\n"},
+      // With HOME empty, `~/x` is `/x`, as every shell reads it; Tab looks there too.
+      {.what = "Tab after a tilde with HOME empty looks in the root",
+       .steps = {{prompts[0], "~/et\tlipsa b.txt c.txt\r"}},
+       .status = 1,
+       .err = "interclasare: /etc/lipsa: nu exista un astfel de fisier sau director\n",
+       .around = "mkdir '~' && echo 9 > '~/etlipsa' && HOME= exec {}"},
       // The part common to two names that ends inside a letter is cut back to whole letters.
       {.what = "Tab with names that differ inside a letter completes whole letters",
        .steps = {{prompts[0],
@@ -660,6 +693,23 @@ INSTANTIATE_TEST_SUITE_P(
                 .steps = {{"", "~/x.txt b.txt c.txt\n"}},
                 .out = "2\n9\n",
                 .around = "mkdir h && echo 9 > h/x.txt && HOME=$PWD/h exec {}"},
+        EditRow{.what = "a tilde with HOME empty is the root, as in every shell",
+                .steps = {{"", "~/h.txt b.txt c.txt\n"}},
+                .status = 1,
+                .err = "interclasare: /h.txt: nu exista un astfel de fisier sau director\n",
+                .around = "mkdir '~' && echo 9 > '~/h.txt' && HOME= exec {} > log.txt"},
+        // One rule for typed text with and without the editor.
+        EditRow{.what = "a C1 control character",
+                .steps = {{"", "b\xc2\x88.txt b.txt c.txt\n"}},
+                .status = 1,
+                .err = control_refused,
+                .around = "exec {} > log.txt"},
+        EditRow{.what = "a byte that is not text in the locale's encoding",
+                .steps = {{"", "\xff.txt b.txt c.txt\n"}},
+                .status = 1,
+                .err = "interclasare: intrarea standard: randul tastat are octeti care nu sunt "
+                       "text UTF-8, codarea localei\n",
+                .around = "echo 9 > \"$(printf '\\377.txt')\" && exec {} > log.txt"},
         EditRow{.what = "a tilde quoted is a character",
                 .steps = {{"", "'~'/x b.txt c.txt\n"}},
                 .status = 1,

@@ -205,36 +205,56 @@ TEST(RawBytes, AreMarkedOutsideUtf8AndReadBackWhole) {
 
 namespace text_test {
 
-// The letters of a terminal's locale: in BIG5 a letter may end in 0x5C, a backslash to a
-// grammar of bytes, or in other ASCII (0x40 `@`) that no grammar reads; in UTF-8 no letter
-// holds ASCII, and bytes that make no letter go as they are.
-TEST(LocaleLetters, ALetterHoldingAByteAGrammarReadsIsTold) {
+// Text typed at a terminal, by its locale: in BIG5 a letter may end in 0x5C, a backslash to a
+// grammar of bytes, or in other ASCII (0x40 `@`) that no grammar reads; in UTF-8 no letter holds
+// ASCII. A byte that makes no letter, a letter cut short by the end and a C1 control character
+// (in Latin-2 too, where it is one byte) are no text of a name.
+TEST(TypedText, WhatMakesATypedLineNoNamesIsToldAtItsByte) {
   struct Case {
     std::string locale;
     std::string bytes;
-    std::string taken;  // '1' where take() is true, '0' where false
+    std::string taken;  // for each byte: '.' taken, else the fault (T not text, C control,
+                        // A ASCII in a letter); then '|' and the fault at the end, if any
   };
   const test::TempDir dir;
-  const std::string made = (dir / "zh_TW.BIG5").string();
-  if (std::system(("localedef -i zh_TW -f BIG5 '" + made + "' >/dev/null 2>&1").c_str()) != 0) {
-    GTEST_SKIP() << "no BIG5 locale can be made here (Debian: locales)";
-  }
+  const bool made = std::system(("localedef -i zh_TW -f BIG5 '" + (dir / "zh_TW.BIG5").string() +
+                                 "' >/dev/null 2>&1 && localedef -i ro_RO -f ISO-8859-2 '" +
+                                 (dir / "ro_RO.ISO-8859-2").string() + "' >/dev/null 2>&1")
+                                    .c_str()) == 0;
+  if (!made) GTEST_SKIP() << "no BIG5 and Latin-2 locales can be made here (Debian: locales)";
   test::set_env("LOCPATH", dir.path().string().c_str());
   const std::vector<Case> cases = {
-      {"zh_TW.BIG5", "\xa5\x5c", "10"},  // 功: its second byte a backslash
+      {"zh_TW.BIG5", "\xa5\x5c", ".A"},  // 功: its second byte a backslash
       {"zh_TW.BIG5",
        "\xa5\x5c"
        "a",
-       "101"},                                         // and the next letter is one again
-      {"zh_TW.BIG5", "\xa4\x40 a\\b'\"", "11111111"},  // 一 ends in `@`; ASCII as itself
-      {"C.UTF-8", "\xc8\x99\\", "111"},                // ș, then a backslash
-      {"C.UTF-8", "\xc8\x5c", "11"},                   // no letter: the bytes as they are
+       ".A."},                                         // and the next letter is one again
+      {"zh_TW.BIG5", "\xa4\x40 a\\b'\"", "........"},  // 一 ends in `@`; ASCII as itself
+      {"C.UTF-8", "\xc8\x99\\", "..."},                // ș, then a backslash
+      {"C.UTF-8", "\xc8\x5c", ".T"},                   // no letter
+      {"C.UTF-8",
+       "\xff"
+       "a",
+       "T."},                        // a byte that begins none
+      {"C.UTF-8", "a\xc8", "..|T"},  // a letter cut short by the end
+      // The C1 controls' edges, and the characters beside them (DEL, Backspace's key).
+      {"C.UTF-8", "\x7f\xc2\x80\xc2\x9f\xc2\xa0", "..C.C.."},
+      // In Latin-2 a byte is a character: 0x88 is U+0088, 0xBA is s with a cedilla.
+      {"ro_RO.ISO-8859-2", "\x88\xba", "C."},
   };
   for (const auto& [locale, bytes, taken] : cases) {
     ASSERT_NE(std::setlocale(LC_CTYPE, locale.c_str()), nullptr) << locale;
-    text::LocaleLetters letters;
+    text::TypedText text;
     std::string got;
-    for (const char c : bytes) got += letters.take(c) ? '1' : '0';
+    const auto mark = [](os::Code fault) {
+      return fault == 0                     ? '.'
+             : fault == os::not_text        ? 'T'
+             : fault == os::control_typed   ? 'C'
+             : fault == os::ascii_in_letter ? 'A'
+                                            : '?';
+    };
+    for (const char c : bytes) got += mark(text.take(c));
+    if (const os::Code end = text.end(); end != 0) got += std::string("|") + mark(end);
     EXPECT_EQ(got, taken) << locale << ": " << testing::PrintToString(bytes);
   }
   (void)std::setlocale(LC_CTYPE, "C");

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "platform/result.hpp"
@@ -21,6 +22,9 @@ Result<bool> console_unit(char16_t& unit);
 // At a POSIX terminal, reads and drops the rest of the line being typed, which is there
 // already, so that nothing waits and nothing typed is left for the next program.
 void drop_typed_line();
+
+// The name of the locale's encoding, in which a terminal's text is typed.
+std::string locale_encoding();
 
 // Waits until a key is typed at the terminal (true), or until terminal_events has something
 // to tell (false).

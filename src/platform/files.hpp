@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -23,9 +24,9 @@ std::string display(const Name& name);
 unsigned name_of_answer(const std::string& bytes, Name& name);
 
 // The home folder of `user` from the password database, or the current user's when empty:
-// $HOME, else the database's; as a shell's `~` and the line editor's completion find it. Empty
-// when there is none.
-std::string home_of(const std::string& user);
+// $HOME when it is set, empty or not, else the database's; as a shell's `~` and the line
+// editor's completion find it. None when there is none.
+std::optional<std::string> home_of(const std::string& user);
 
 // What the system makes of a name, where it maps names so: the device it takes the name for in
 // any folder (Windows: nul.txt is NUL), or, when the name did not open (`code` not 0) for a

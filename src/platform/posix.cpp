@@ -1,5 +1,6 @@
 // The system's calls on POSIX systems.
 #include <fcntl.h>
+#include <langinfo.h>
 #include <poll.h>
 #include <pwd.h>
 #include <sys/ioctl.h>
@@ -11,6 +12,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -197,6 +199,11 @@ void editing(bool on) {
   (void)::sigprocmask(SIG_SETMASK, &was, nullptr);
 }
 
+int quoting_key() {
+  const cc_t key = before_editing.c_cc[VLNEXT];
+  return key == _POSIX_VDISABLE ? -1 : key;
+}
+
 TerminalEvents terminal_events() {
   TerminalEvents events;
   if (resized_flag != 0) {
@@ -249,6 +256,8 @@ void drop_typed_line() {
   }
 }
 
+std::string locale_encoding() { return nl_langinfo(CODESET); }
+
 bool wait_for_key() {
   std::array<pollfd, 2> ready = {{{.fd = standard_input, .events = POLLIN, .revents = 0},
                                   {.fd = wake[0], .events = POLLIN, .revents = 0}}};
@@ -278,9 +287,9 @@ void wait_for_enter(std::string_view /*request*/) {}
 
 // Files.
 
-// A folder opens for reading; it is refused here, where its name is known, not at the first read.
-std::string home_of(const std::string& user) {
-  // A shell's bare `~` is $HOME; the password database's only when it is unset.
+std::optional<std::string> home_of(const std::string& user) {
+  // A shell's bare `~` is $HOME, an empty one too (`~/a` is then `/a`); the password
+  // database's only when it is unset.
   if (const char* set = std::getenv("HOME"); user.empty() && set != nullptr) return set;
   passwd entry{};
   passwd* found = nullptr;
@@ -288,10 +297,11 @@ std::string home_of(const std::string& user) {
   std::vector<char> buf(suggested > 0 ? static_cast<std::size_t>(suggested) : 16384);
   const int e = user.empty() ? getpwuid_r(getuid(), &entry, buf.data(), buf.size(), &found)
                              : getpwnam_r(user.c_str(), &entry, buf.data(), buf.size(), &found);
-  if (e != 0 || found == nullptr || entry.pw_dir == nullptr) return {};
+  if (e != 0 || found == nullptr || entry.pw_dir == nullptr) return std::nullopt;
   return entry.pw_dir;
 }
 
+// A folder opens for reading; it is refused here, where its name is known, not at the first read.
 Result<int> open_input(const Name& name) {
   const Result<int> fd =
       again<int>([&] { return ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC); });

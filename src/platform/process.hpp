@@ -26,6 +26,10 @@ bool guard_terminal();
 // when the program is continued; off once the line is read.
 void editing(bool on);
 
+// The key that has the line editor put the next one in the line as it is, as the terminal had
+// it before editing (stty lnext): -1 where it has none.
+int quoting_key();
+
 // What happened to the terminal since the last call, for the editor to act on.
 struct TerminalEvents {
   bool resized = false;    // the window changed its size

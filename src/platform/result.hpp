@@ -14,6 +14,9 @@ constexpr Code keyboard = 0x10005;    // the console's input (CONIN$) opened to 
 // And what reading a terminal finds that errno has no word for.
 constexpr Code line_full = 0x10003;  // a line as long as the terminal keeps: its end may be lost
 constexpr Code ascii_in_letter = 0x10004;  // a letter of the locale holds a byte of ASCII
+constexpr Code not_text = 0x10006;         // a byte that is not text in the locale's encoding
+constexpr Code control_typed = 0x10007;    // a C1 control character, U+0080 to U+009F
+constexpr Code nul_typed = 0x10008;        // a NUL typed after the key that quotes the next
 
 // A call's value, or the error that stopped it (then `value` is the type's default).
 template <typename T>

@@ -147,7 +147,7 @@ unsigned name_of_answer(const std::string& bytes, Name& name) {
 }
 
 // No name typed at a console is read as a shell's word: nothing asks for a home.
-std::string home_of(const std::string& /*user*/) { return {}; }
+std::optional<std::string> home_of(const std::string& /*user*/) { return std::nullopt; }
 
 // Redirected standard input in binary: in text mode the C runtime would end it at a 0x1A byte
 // and take CR LF apart from the names.
@@ -162,7 +162,12 @@ bool guard_terminal() { return false; }
 
 void editing(bool /*on*/) {}
 
+int quoting_key() { return -1; }
+
 TerminalEvents terminal_events() { return {}; }
+
+// The console hands over UTF-16, which the program reads as UTF-8.
+std::string locale_encoding() { return "UTF-8"; }
 
 bool wait_for_key() { return true; }
 
