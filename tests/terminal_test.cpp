@@ -2,6 +2,7 @@
 #include <poll.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <termios.h>
 
 #include <chrono>
@@ -133,7 +134,37 @@ struct Step {
   std::string to_fifo{};
   std::string to{};
   bool hold_fifo = false;
+  bool handled = false;  // after `signal`, wait until its handler is done: waiting for a key
 };
+
+// Waits (twenty seconds at most) until `pid` has taken `sig` and is back waiting for a key, or
+// stopped, so that what its handlers did is done: the signal no longer pending, then the
+// process asleep in poll (or ppoll), as the editor's read loop waits, or stopped.
+bool handled(pid_t pid, int sig) {
+  const fs::path proc = "/proc/" + std::to_string(pid);
+  const std::uint64_t bit = std::uint64_t{1} << (sig - 1);
+  bool taken = false;
+  for (int waited = 0; waited < 20'000; ++waited) {
+    std::istringstream status(test::read_file(proc / "status"));
+    std::uint64_t pending = 0;
+    for (std::string line; std::getline(status, line);) {
+      if (line.starts_with("SigPnd:") || line.starts_with("ShdPnd:")) {
+        pending |= std::stoull(line.substr(7), nullptr, 16);
+      }
+    }
+    taken = taken || (pending & bit) == 0;
+    const std::string call = test::read_file(proc / "syscall");
+    const std::string number = call.substr(0, call.find(' '));
+    const std::string stat = test::read_file(proc / "stat");
+    const bool stopped = stat.substr(stat.rfind(')') + 2, 1) == "T";
+    if (taken &&
+        (stopped || number == std::to_string(SYS_poll) || number == std::to_string(SYS_ppoll))) {
+      return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return false;
+}
 
 // The first descendant of `root` whose command is `name`, or 0.
 pid_t descendant(pid_t root, const std::string& name) {
@@ -265,6 +296,9 @@ TerminalRun run_at_terminal(const fs::path& dir, const std::vector<Step>& steps,
       const pid_t target = step.to.empty() ? child : descendant(child, step.to);
       EXPECT_NE(target, 0) << "no process " << step.to;
       EXPECT_EQ(kill(target, step.signal), 0);
+      if (step.handled) {
+        EXPECT_TRUE(handled(target, step.signal)) << "never handled";
+      }
       continue;
     }
     EXPECT_EQ(write(tty.master, step.keys.data(), step.keys.size()),
@@ -431,6 +465,13 @@ std::vector<EditRow> edit_rows() {
        .err = "interclasare: intrarea standard: randul tastat contine un octet nul\n"},
       {.what = "a NUL typed alone is a key, Ctrl-@",
        .steps = {{prompts[0], std::string("n.txt\0 b.txt c.txt\r", 20)}},
+       .out = "2\n5\n"},
+      // The system stops no job of an orphaned process group (the program leads its session
+      // here, as under tmux or script): the editor has its settings back at once.
+      {.what = "Ctrl-Z where the job cannot stop, editing goes on",
+       .steps = {{prompts[0], "n.t"},
+                 {.screen = "n.t", .keys = "", .signal = SIGTSTP, .handled = true},
+                 {"", "\t b.txt c.txt\r"}},
        .out = "2\n5\n"},
       // With HOME empty, `~/x` is `/x`, as every shell reads it; Tab looks there too.
       {.what = "Tab after a tilde with HOME empty looks in the root",
@@ -727,6 +768,7 @@ struct JobRow {
   std::size_t times = 1;             // how often `shows` is on the screen at least
   std::size_t most = SIZE_MAX;       // and at most
   std::vector<std::string> steps{};  // on the screen before `shows`, in this order
+  std::string shell = "bash --norc --noprofile -i";
 };
 
 void PrintTo(const JobRow& row, std::ostream* os) { *os << '"' << row.what << '"'; }
@@ -740,8 +782,11 @@ TEST_P(TerminalJobs, RunAsAShellUserExpects) {
 #ifndef INTERCLASARE_LINE_EDITOR
   GTEST_SKIP() << "built without the line editor";
 #endif
-  if (std::system("command -v bash >/dev/null") != 0) GTEST_SKIP() << "no bash";
   const JobRow& row = GetParam();
+  const std::string shell = row.shell.substr(0, row.shell.find(' '));
+  if (std::system(("command -v " + shell + " >/dev/null").c_str()) != 0) {
+    GTEST_SKIP() << "no " << shell;
+  }
   const test::TempDir dir;
   test::write_file(dir / "a.txt", "1\n");
   test::write_file(dir / "b.txt", "2\n");
@@ -749,10 +794,11 @@ TEST_P(TerminalJobs, RunAsAShellUserExpects) {
   std::vector<Step> steps = row.keys;
   steps.push_back({prompt, "exit\r"});
   // The shell stands where the program would: the program is started by the keys typed.
-  const TerminalRun r = run_at_terminal(
-      dir.path(), steps, "C.UTF-8",
-      "exec 2>&1; PS1='$ ' P=" + program(true) + " exec bash --norc --noprofile -i # {}", "xterm",
-      true, false);
+  const TerminalRun r =
+      run_at_terminal(dir.path(), steps, "C.UTF-8",
+                      "exec 2>&1; PS1='$ ' P=" + program(true) + " exec " + row.shell + " # {}",
+                      "xterm", true, false);
+  EXPECT_TRUE(r.settings_kept) << "the terminal's settings changed";
   std::size_t times = 0;
   for (std::size_t at = 0; (at = r.screen.find(row.shows, at)) != std::string::npos; ++at) {
     ++times;
@@ -814,6 +860,28 @@ INSTANTIATE_TEST_SUITE_P(
                .shows = "Nume fisier 1: ",
                .out = "1\n2\n",
                .most = 1},
+        // The script's shell stops at once and dash takes the terminal back, which it then
+        // reads as it finds it: the program's handler, run after that (held here by a SIGSTOP
+        // until dash has the terminal), still gives the terminal back as it was.
+        JobRow{.what = "stopped from a script under dash, after dash took the terminal back",
+               .keys = {{prompt, "echo \"$P\" > s2.sh\r"},
+                        {prompt, "sh ./s2.sh\r"},
+                        {prompts[0], "a.t", 0, Mode::editing},
+                        {"a.t", "", SIGSTOP, Mode::any, "", "interclasare"},
+                        {"", "\x1a"},
+                        {.screen = prompt,
+                         .keys = "",
+                         .signal = SIGCONT,
+                         .to = "interclasare",
+                         .handled = true},
+                        {"", "fg\r"},
+                        {prompts[0] + "a.t", "xt b.txt out.txt\r", 0, Mode::editing},
+                        {prompt, "echo status=$?\r"}},
+               .shows = "status=0",
+               .out = "1\n2\n",
+               // The terminal echoes what is typed to dash: its settings are the user's again.
+               .steps = {"Stopped", prompt + "fg\r\n"},
+               .shell = "dash -i"},
         // It waits for the terminal before the editor takes its settings: Tab completes.
         JobRow{.what = "started in the background, fg gives it the terminal and the editor",
                .keys = {{prompt, "$P &\r"},

@@ -8,10 +8,12 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,17 +41,21 @@ Result<T> again(Call call) {
 Code done(int r) { return r == 0 ? 0 : errno; }
 
 // The signals' handlers, all in one place. Each calls only what POSIX lists as safe in a
-// handler (tcgetpgrp, getpgrp, tcsetattr, signal, sigprocmask, raise, write) and sets flags of
-// type volatile sig_atomic_t; the editor's read loop acts on them.
+// handler (tcgetpgrp, getpgrp, tcgetattr, tcsetattr, signal, sigprocmask, raise, write) and sets
+// flags of type volatile sig_atomic_t; the editor's read loop acts on them.
 
-// The terminal's settings before the line editor changed them, and the editor's while it edits
-// a line (when `editing_on`).
+// The terminal's settings before the line editor changed them, and the editor's as it edits a
+// line (once `editor_known`; while it edits one, `editing_on`).
 termios before_editing{};
 termios editor_settings{};
+volatile std::sig_atomic_t editor_known = 0;
 volatile std::sig_atomic_t editing_on = 0;
+// How often the program was continued: a stop that did not happen leaves it as it was.
+volatile std::sig_atomic_t continues = 0;
 // Noted for the editor's read loop, which a byte down `wake` wakes.
 volatile std::sig_atomic_t resized_flag = 0;
 volatile std::sig_atomic_t continued_flag = 0;
+volatile std::sig_atomic_t unstopped_flag = 0;
 std::array<int, 2> wake = {-1, -1};
 
 void wake_up() {
@@ -92,18 +98,53 @@ void by_default(int sig) {
   (void)::raise(sig);
 }
 
-// tcsetattr, then the default action: the program ends as it would have.
+bool same_settings(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+         a.c_lflag == b.c_lflag && std::equal(std::begin(a.c_cc), std::end(a.c_cc), b.c_cc);
+}
+
+// The terminal's settings as they were before editing, where they are ours to give back: the
+// program's job has the terminal, or the terminal still holds the editor's settings, as a shell
+// that took it back from its stopped job before this ran finds it (dash sets none of its own).
+// From the background the change is made with SIGTTOU blocked, which would stop the program.
+void give_terminal_back() {
+  if (owns_terminal()) {
+    (void)::tcsetattr(standard_input, TCSANOW, &before_editing);
+    return;
+  }
+  termios now{};
+  if (editor_known == 0 || ::tcgetattr(standard_input, &now) != 0 ||
+      !same_settings(now, editor_settings)) {
+    return;
+  }
+  sigset_t ttou;
+  sigset_t was;
+  sigemptyset(&ttou);
+  sigaddset(&ttou, SIGTTOU);
+  (void)::sigprocmask(SIG_BLOCK, &ttou, &was);
+  (void)::tcsetattr(standard_input, TCSANOW, &before_editing);
+  (void)::sigprocmask(SIG_SETMASK, &was, nullptr);
+}
+
+// The terminal given back, then the default action: the program ends as it would have.
 void on_ending(int sig) {
-  if (owns_terminal()) (void)::tcsetattr(standard_input, TCSANOW, &before_editing);
+  give_terminal_back();
   by_default(sig);
 }
 
-// Stopped, the terminal is the shell's; continuing is on_continued's.
+// Stopped, the terminal is the shell's; continuing is on_continued's. A stop that did not
+// happen (the system stops no job of an orphaned process group: tmux, script, setsid) is noted
+// for the read loop, which gives the editor its settings back.
 void on_stopping(int sig) {
   const int saved = errno;
-  if (owns_terminal()) (void)::tcsetattr(standard_input, TCSANOW, &before_editing);
+  const std::sig_atomic_t before = continues;
+  give_terminal_back();
   by_default(sig);
   catch_signal(sig, on_stopping);
+  if (continues == before) {
+    unstopped_flag = 1;
+    wake_up();
+  }
   errno = saved;
 }
 
@@ -112,6 +153,7 @@ void on_stopping(int sig) {
 // continued in the background (bg), first waits for the foreground.
 void on_continued(int /*sig*/) {
   const int saved = errno;
+  continues = continues + 1;
   if (editing_on != 0) {
     if (owns_terminal()) (void)::tcsetattr(standard_input, TCSANOW, &editor_settings);
     continued_flag = 1;
@@ -196,6 +238,7 @@ void editing(bool on) {
   sigaddset(&cont, SIGCONT);
   (void)::sigprocmask(SIG_BLOCK, &cont, &was);
   editing_on = on && ::tcgetattr(standard_input, &editor_settings) == 0 ? 1 : 0;
+  if (editing_on != 0) editor_known = 1;
   (void)::sigprocmask(SIG_SETMASK, &was, nullptr);
 }
 
@@ -206,6 +249,12 @@ int quoting_key() {
 
 TerminalEvents terminal_events() {
   TerminalEvents events;
+  if (unstopped_flag != 0) {
+    unstopped_flag = 0;
+    if (editing_on != 0 && owns_terminal()) {
+      (void)::tcsetattr(standard_input, TCSANOW, &editor_settings);
+    }
+  }
   if (resized_flag != 0) {
     resized_flag = 0;
     events.resized = true;
