@@ -86,6 +86,7 @@ os::Result<bool> Answers::next(char& c) {
       seen += buf_.front();
     }
     if (text::is_paste_mark(seen)) {
+      pasting_ = seen == text::paste_start;
       pos_ = size_ = 0;
       return next(c);
     }
@@ -120,9 +121,15 @@ void Answers::drop_line() {
   if (!terminal_) return;
   if (console_) {
     typed_.drop_line();
-  } else if (mid_line()) {
+    return;
+  }
+  if (mid_line()) {
     os::drop_typed_line();
     last_ = '\n';  // the line is over: a second call drops no line typed ahead
+  }
+  if (pasting_ && !ended_) {
+    os::drop_typed_until(text::paste_end);
+    pasting_ = false;
   }
 }
 
@@ -225,8 +232,12 @@ os::Name answer_name(grammar::Word w, std::string_view what, bool marked) {
 }
 
 void Dialogue::end() {
-  // The editor has taken the whole line already: its words left over are dropped with it.
-  if (edited_) return;
+  // The editor has taken the whole line already: its words left over are dropped with it, and
+  // the rest of a paste it began.
+  if (edited_) {
+    if (editor_.pasting()) os::drop_typed_until(text::paste_end);
+    return;
+  }
   answers_.give_back();
   answers_.drop_line();
 }

@@ -75,6 +75,7 @@ class Answers : public grammar::Chars {
   std::size_t size_ = 0;
   char last_ = '\n';
   bool ended_ = false;
+  bool pasting_ = false;  // a paste's start mark came, and not yet its end
   // At a terminal without the line editor: the bytes of the line so far, and its text.
   std::size_t line_bytes_ = 0;
   text::TypedText text_;

@@ -30,6 +30,9 @@ class Editor {
   // after the key that quotes the next (os::nul_typed), which the editor drops.
   [[nodiscard]] os::Code fault() const;
 
+  // Whether a paste began in the lines read has not ended with them: the rest is still to come.
+  [[nodiscard]] bool pasting() const;
+
   struct Library;  // what is used of the library, once loaded
 
  private:

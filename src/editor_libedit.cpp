@@ -49,8 +49,9 @@ struct Editor::Library {
   // than put in the line is seen and told, never made into another name without a word.
   std::string ahead;  // bytes read too far, to be taken first
   text::TypedText typed;
-  os::Code fault = 0;   // the first fault of the line being read
-  bool quoted = false;  // the last character was the key that quotes the next
+  os::Code fault = 0;    // the first fault of the line being read
+  bool quoted = false;   // the last character was the key that quotes the next
+  bool pasting = false;  // a paste's start mark came, and not yet its end
   // The terminal's settings were noted as the editor's for the line being read.
   bool noted = false;
 };
@@ -98,7 +99,10 @@ int key_byte(Editor::Library& lib) {
     for (int n = 0; text::may_be_paste_mark(seen) && (n = typed_byte(lib)) >= 0;) {
       seen += static_cast<char>(n);
     }
-    if (text::is_paste_mark(seen)) continue;
+    if (text::is_paste_mark(seen)) {
+      lib.pasting = seen == text::paste_start;
+      continue;
+    }
     lib.ahead.insert(0, seen.substr(1));
     return b;
   }
@@ -382,5 +386,7 @@ bool Editor::read_line(const std::string& prompt, std::string& line) {
 }
 
 os::Code Editor::fault() const { return library_ != nullptr ? library_->fault : 0; }
+
+bool Editor::pasting() const { return library_ != nullptr && library_->pasting; }
 
 }  // namespace interclasare

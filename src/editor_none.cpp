@@ -17,4 +17,7 @@ bool Editor::read_line(const std::string& /*prompt*/, std::string& /*line*/) { r
 // NOLINTNEXTLINE(readability-convert-member-functions-to-static)
 os::Code Editor::fault() const { return 0; }
 
+// NOLINTNEXTLINE(readability-convert-member-functions-to-static)
+bool Editor::pasting() const { return false; }
+
 }  // namespace interclasare

@@ -14,7 +14,7 @@
 namespace interclasare::text {
 
 namespace {
-constexpr std::array<std::string_view, 2> paste_marks = {"\x1b[200~", "\x1b[201~"};
+constexpr std::array<std::string_view, 2> paste_marks = {paste_start, paste_end};
 }  // namespace
 
 bool is_paste_mark(std::string_view bytes) {

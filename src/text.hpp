@@ -65,8 +65,11 @@ class TypedText {
 };
 
 // What a terminal in bracketed-paste mode (which another program may have left on) puts around
-// pasted text: never part of a name, the text between them taken as typed. Whether `bytes`,
-// which begin with ESC, are such a mark, or may still become one.
+// pasted text: never part of a name, the text between them taken as typed. A paste begun while
+// the answers are read is read to its end mark, which may come after the last answer's line.
+inline constexpr std::string_view paste_start = "\x1b[200~";
+inline constexpr std::string_view paste_end = "\x1b[201~";
+// Whether `bytes`, which begin with ESC, are such a mark, or may still become one.
 bool is_paste_mark(std::string_view bytes);
 bool may_be_paste_mark(std::string_view bytes);
 

@@ -507,6 +507,14 @@ std::vector<EditRow> edit_rows() {
       {.what = "a pasted line, between the marks of bracketed paste",
        .steps = {{prompts[0], "\x1b[200~n.txt b.txt c.txt\x1b[201~\r"}},
        .out = "2\n5\n"},
+      // A paste whose end mark follows its last line is read to that mark: none of it is
+      // left for the shell, which reads the next line typed as it was typed.
+      {.what = "a paste of three lines, its end mark after the last",
+       .steps = {{prompts[0], "\x1b[200~n.txt\rb.txt\rc.txt\r\x1b[201~"},
+                 {"next", "later\r", 0, Mode::canonical}},
+       .out = "2\n5\n",
+       .shows = "[later]",
+       .around = "{}; echo next; read x; echo \"[$x]\""},
       {.what = "names edited with Left and Backspace",
        .steps = {{prompts[0], "n.xt" + left + left + "t\r"},
                  {prompts[1], "b.txx\x7ft\r"},
@@ -692,6 +700,9 @@ TEST_P(TerminalPlain, NamesAreAShellsWordsWithOrWithoutTheEditor) {
   EXPECT_EQ(r.err, row.err);
   EXPECT_TRUE(r.settings_kept) << "the terminal's settings changed";
   EXPECT_EQ(test::read_file(dir / "c.txt"), row.out.value_or(""));
+  if (!row.shows.empty()) {
+    EXPECT_NE(r.screen.find(row.shows), std::string::npos) << testing::PrintToString(r.screen);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -725,6 +736,12 @@ INSTANTIATE_TEST_SUITE_P(
                 .steps = {{"", "\x1b[200~fisier\\ cu\\ spatiu.txt b.txt c.txt\x1b[201~\n"}},
                 .out = "2\n3\n",
                 .around = "exec {} > log.txt"},
+        EditRow{.what = "a paste of three lines, its end mark after the last",
+                .steps = {{"", "\x1b[200~fisier\\ cu\\ spatiu.txt\nb.txt\nc.txt\n\x1b[201~"},
+                          {"next", "later\n"}},
+                .out = "2\n3\n",
+                .shows = "[later]",
+                .around = "{} > log.txt; echo next; read x; echo \"[$x]\""},
         EditRow{.what = "an ESC that begins no paste mark stays in the name",
                 .steps = {{"", "\x1b[20x b.txt c.txt\n"}},
                 .status = 1,

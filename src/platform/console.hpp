@@ -26,6 +26,11 @@ void drop_typed_line();
 // The name of the locale's encoding, in which a terminal's text is typed.
 std::string locale_encoding();
 
+// At a POSIX terminal, reads and drops what is typed up to and with `end`, which comes without a
+// line end: the terminal hands each byte over as it comes meanwhile, and its settings are then
+// put back. `end` holds its first byte nowhere else. At the end of the input it stops.
+void drop_typed_until(std::string_view end);
+
 // Waits until a key is typed at the terminal (true), or until terminal_events has something
 // to tell (false).
 bool wait_for_key();

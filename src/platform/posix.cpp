@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -306,6 +307,25 @@ void drop_typed_line() {
 }
 
 std::string locale_encoding() { return nl_langinfo(CODESET); }
+
+void drop_typed_until(std::string_view end) {
+  assert(!end.empty() && end.find(end.front(), 1) == std::string_view::npos);
+  termios now{};
+  if (::tcgetattr(standard_input, &now) != 0) return;
+  termios bytes = now;
+  bytes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  bytes.c_cc[VMIN] = 1;
+  bytes.c_cc[VTIME] = 0;
+  if (::tcsetattr(standard_input, TCSANOW, &bytes) != 0) return;
+  // A byte at a time: what comes after `end` is the next program's.
+  for (std::size_t matched = 0; matched < end.size();) {
+    char c = 0;
+    const Result<std::size_t> n = read(standard_input, &c, 1);
+    if (!n.ok() || n.value == 0) break;
+    matched = c == end[matched] ? matched + 1 : c == end.front() ? 1 : 0;
+  }
+  (void)::tcsetattr(standard_input, TCSANOW, &now);
+}
 
 bool wait_for_key() {
   std::array<pollfd, 2> ready = {{{.fd = standard_input, .events = POLLIN, .revents = 0},

@@ -190,6 +190,9 @@ Result<bool> console_unit(char16_t& unit) {
 // A console's line is read above, unit by unit, where its end is known.
 void drop_typed_line() {}
 
+// A console hands over no paste marks.
+void drop_typed_until(std::string_view /*end*/) {}
+
 bool is_terminal(int fd) { return is_console(handle(fd)); }
 
 Code show(int fd, std::string_view text) {
