@@ -74,6 +74,7 @@ os::Result<bool> Answers::next(char& c) {
       return {false, 0};
     }
     pos_ = mark;  // a byte order mark alone leaves nothing, and the next read goes on
+    if (mark != 0) utf8_mark_ = true;
     size_ = n.value;
   }
   c = buf_.at(pos_++);
@@ -195,10 +196,11 @@ os::Name Dialogue::ask(const words::Question& question) {
       }
     }
   }
-  return answer_name(std::move(w), question.answer, !edited_ && answers_.utf16());
+  return answer_name(std::move(w), question.answer,
+                     edited_ ? Encoded::unmarked : answers_.encoded());
 }
 
-os::Name answer_name(grammar::Word w, std::string_view what, bool marked) {
+os::Name answer_name(grammar::Word w, std::string_view what, Encoded encoded) {
   switch (w.end) {
     case grammar::Word::End::blanks:
       throw too_many_blanks(what);
@@ -218,13 +220,14 @@ os::Name answer_name(grammar::Word w, std::string_view what, bool marked) {
   }
   const std::string& answer = w.text;
   // Half a character is no name: refused rather than made into some other name.
-  if (marked && text::holds_raw(answer)) throw not_utf16(what);
+  if (encoded == Encoded::utf16 && text::holds_raw(answer)) throw not_utf16(what);
   // The system would stop at the NUL and open some other file than the one typed.
   if (answer.find('\0') != std::string::npos) throw holds_nul(what);
   if (answer.size() > os::answer_max) throw system_error(std::string(what), ENAMETOOLONG);
   os::Name name;
-  if (const unsigned page = os::name_of_answer(answer, name); page != 0) {
-    throw not_in_code_page(what, page);
+  if (const os::AnswerFault fault = os::name_of_answer(answer, encoded != Encoded::unmarked, name);
+      fault.page != 0) {
+    throw fault.twice ? text_twice(what, fault.page) : not_in_code_page(what, fault.page);
   }
   if (name.size() > os::name_max) throw system_error(std::string(what), ENAMETOOLONG);
   if (name.empty()) throw is_empty(what);  // `""` or `''`

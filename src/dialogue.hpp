@@ -28,6 +28,11 @@ struct Screen {
   }
 };
 
+// How the bytes of answers are known to be text: not at all (UTF-8, or a code page's), UTF-8
+// after its byte order mark, or decoded from UTF-16, where a byte that is no character comes
+// marked.
+enum class Encoded { unmarked, utf8_mark, utf16 };
+
 // Standard input (or `fd`) a character at a time, as UTF-8 bytes: typed at a Windows console,
 // or decoded by text::Source, which reads no byte past the character asked for. A regular file
 // is read ahead, and gets back what was not used.
@@ -45,9 +50,13 @@ class Answers : public grammar::Chars {
   [[nodiscard]] bool console() const { return console_; }
   // The grammar of names from here.
   [[nodiscard]] grammar::Kind grammar() const;
-  // Whether the names came as UTF-16 (from a file or a console), whose units that are no
-  // character come marked.
-  [[nodiscard]] bool utf16() const { return console_ || source_.utf16(); }
+  // How the names are known to be text: decoded from UTF-16 (from a file or a console), whose
+  // units that are no character come marked; UTF-8 after its mark; or not at all.
+  [[nodiscard]] Encoded encoded() const {
+    return console_ || source_.utf16() ? Encoded::utf16
+           : utf8_mark_                ? Encoded::utf8_mark
+                                       : Encoded::unmarked;
+  }
   // Whether the last character read left a line unfinished.
   [[nodiscard]] bool mid_line() const { return last_ != '\n' && !ended_; }
 
@@ -75,15 +84,16 @@ class Answers : public grammar::Chars {
   std::size_t size_ = 0;
   char last_ = '\n';
   bool ended_ = false;
-  bool pasting_ = false;  // a paste's start mark came, and not yet its end
+  bool pasting_ = false;    // a paste's start mark came, and not yet its end
+  bool utf8_mark_ = false;  // a UTF-8 byte order mark came first
   // At a terminal without the line editor: the bytes of the line so far, and its text.
   std::size_t line_bytes_ = 0;
   text::TypedText text_;
 };
 
 // An answer's word as the name it makes, or the Error that refuses it: `what` names the answer,
-// and `marked` says that a byte that is no character comes marked (text decoded from UTF-16).
-os::Name answer_name(grammar::Word w, std::string_view what, bool marked);
+// and `encoded` how its bytes are known to be text.
+os::Name answer_name(grammar::Word w, std::string_view what, Encoded encoded);
 
 // The dialogue of a run: its source of answers, the line editor and where the screen's line
 // stands.

@@ -199,6 +199,14 @@ Error not_in_code_page(std::string_view what, unsigned page) {
                std::to_string(page));
 }
 
+Error text_twice(std::string_view what, unsigned page) {
+  return Error(std::string(what) +
+               ": se citeste ca text UTF-8, dar si ca alt text in pagina de cod " +
+               std::to_string(page) +
+               "; rulati intai chcp 65001 sau salvati numele ca UTF-8 cu BOM (in Notepad: "
+               "\"UTF-8 with BOM\")");
+}
+
 Error not_typed_text(const std::string& encoding) {
   return Error(std::string(standard_input_name) + ": randul tastat are octeti care nu sunt text " +
                encoding + ", codarea localei");

@@ -71,6 +71,7 @@ Error is_empty(std::string_view what);
 Error too_many_blanks(std::string_view what);
 Error not_utf16(std::string_view what);
 Error not_in_code_page(std::string_view what, unsigned page);
+Error text_twice(std::string_view what, unsigned page);
 Error not_typed_text(const std::string& encoding);
 
 // The number files: the reason after "NAME:LINE:COL: ", with the word quoted as shown.

@@ -184,6 +184,9 @@ std::vector<Case> dialogue_rows() {
   rows.insert(rows.end(), posix.begin(), posix.end());
 #else
   const bool cp1250 = ansi_is_1250();
+  const std::string twice_fix =
+      "; rulati intai chcp 65001 sau salvati numele ca UTF-8 cu BOM (in Notepad: \"UTF-8 with "
+      "BOM\")\n";
   const std::vector<Case> windows = {
       {.what = "a names file in UTF-16 without its mark, as cmd /u writes it",
        .files = abc,
@@ -198,25 +201,37 @@ std::vector<Case> dialogue_rows() {
                               "coal\xc4\x83.txt b.txt c.txt\r\n")
                     .substr(2),
        .out = "1\n2\n"},
-      {.what = "names in UTF-8: the input with a diacritic, not its decoy, and a new output",
-       .files = romanian,
-       .input = "număr.txt b.txt ieșire.txt\n",
-       .after = with("ieșire.txt", "1\r\n2\r\n3\r\n")},
-      {.what = "a UTF-8 byte order mark before the names",
+      // Bytes that are UTF-8 and other text in the code page are no guess: refused, with the fix.
+      {.what = "a name in UTF-8 without a mark that the code page reads as other letters",
+       .files = abc,
+       .input = "a.txt b.txt ie\xc8\x99ire.txt\n",
+       .status = 1,
+       .err = "interclasare: numele fisierului interclasat: se citeste ca text UTF-8, dar si ca "
+              "alt text in pagina de cod " +
+              std::to_string(GetACP()) + twice_fix},
+      {.what = "names in UTF-8 with a mark: the input with a diacritic, not its decoy",
        .files = romanian,
        .input = "\xEF\xBB\xBF"
                 "număr.txt b.txt ieșire.txt\n",
        .after = with("ieșire.txt", "1\r\n2\r\n3\r\n")},
       {.what = "an output named in the ANSI code page",
        .files = romanian,
-       .input = "număr.txt b.txt ie\xba"
+       .input = "numar.txt b.txt ie\xba"
                 "ire.txt\n",
-       .after = with(cp1250 ? "ieşire.txt" : "ieºire.txt", "1\r\n2\r\n3\r\n")},
-      // No guess tells apart code-page bytes that form valid UTF-8: cp1250's PĂŞUNE.TXT.
+       .after = with(cp1250 ? "ieşire.txt" : "ieºire.txt", "2\r\n9\r\n")},
+      // cp1250's PĂŞUNE.TXT, whose bytes are UTF-8's PêUNE.TXT too.
       {.what = "an output named in the ANSI code page whose bytes are valid UTF-8",
        .files = romanian,
-       .input = "număr.txt b.txt P\xc3\xaaUNE.TXT\n",
-       .after = with("PêUNE.TXT", "1\r\n2\r\n3\r\n")},
+       .input = "numar.txt b.txt P\xc3\xaaUNE.TXT\n",
+       .status = 1,
+       .err = "interclasare: numele fisierului interclasat: se citeste ca text UTF-8, dar si ca "
+              "alt text in pagina de cod " +
+              std::to_string(GetACP()) + twice_fix},
+      // UTF-16 says what the letters are.
+      {.what = "a names file in UTF-16 with the name whose code-page bytes are UTF-8",
+       .files = romanian,
+       .input = test::utf16le("număr.txt b.txt P\xc4\x82\xc5\x9eUNE.TXT\r\n"),
+       .after = with("P\xc4\x82\xc5\x9eUNE.TXT", "1\r\n2\r\n3\r\n")},
       {.what = "a name between double quotes, blanks and all",
        .files = {{"a b.txt", "4\n"}, {"b.txt", "2\n"}},
        .input = "\"a b.txt\" b.txt c.txt\n",

@@ -111,7 +111,7 @@ inline names_model::Outcome names_of(interclasare::Answers& answers,
       interclasare::grammar::Word w =
           interclasare::grammar::read(kind, answers, interclasare::os::answer_max);
       out.names.push_back(interclasare::os::display(
-          interclasare::answer_name(std::move(w), question.answer, answers.utf16())));
+          interclasare::answer_name(std::move(w), question.answer, answers.encoded())));
     }
   } catch (const interclasare::Error& e) {
     out.error = e.what();

@@ -126,7 +126,7 @@ bool code_page_name(const names_model::Outcome& o) {
   if (!os::windows) return false;
   for (const std::string& name : o.names) {
     os::Name wide;
-    if (os::name_of_answer(name, wide) != 0 || os::display(wide) != name) return true;
+    if (os::name_of_answer(name, false, wide).page != 0 || os::display(wide) != name) return true;
   }
   return false;
 }

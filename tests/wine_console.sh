@@ -217,6 +217,19 @@ check "status" 0 "$status"
 check "output" $'1\r\n2\r\n3\r\n.' "$(content "$work/d/ieşire-ă.txt")"
 check "nothing else made" "a b.txt b.txt ieşire-ă.txt numar.txt număr.txt" "$(files)"
 
+# Bytes that read as UTF-8 and as other text in the code page are never guessed: cmd writes
+# "ăş" at code page 852 as C7 AD, UTF-8's U+01ED. The refusal says how to give the name; at code
+# page 65001 cmd writes UTF-8, and the name is made.
+at_cmd "names piped from cmd that read as UTF-8 too" ro_RO.UTF-8 \
+  "echo număr.txt b.txt căşti.txt| \"$windows_exe\""
+check "status" 1 "$status"
+check "error" 1 "$(echo "$shown" | grep -cF 'interclasare: numele fisierului interclasat: se citeste ca text UTF-8, dar si ca alt text in pagina de cod 852')"
+check "nothing made" "a b.txt b.txt numar.txt număr.txt" "$(files)"
+at_cmd "the same names at code page 65001" ro_RO.UTF-8 "chcp 65001" \
+  "echo număr.txt b.txt căşti.txt| \"$windows_exe\""
+check "status" 0 "$status"
+check "output" $'1\r\n2\r\n3\r\n.' "$(content "$work/d/căşti.txt")"
+
 # A refused name drops the rest of its line too: cmd runs nothing of it.
 at_cmd "a refused name's line goes no further" C.UTF-8 "\"$windows_exe\"" '"" b.txt c.txt & echo RAN'
 check "status" 1 "$status"
@@ -252,6 +265,27 @@ for typed in '\ud800\udbff' '\udc00\udc01' '\udbff\ue000'; do
   typed_units "typed $typed" "număr.txt b.txt c$typed.txt\\n" 1 \
     "interclasare: numele fisierului interclasat: $refused"
 done
+
+# Ctrl-C typed at Wine's console, which sends the program no control event: the read it cuts
+# short is the interruption, never the end of the input. The status is Windows' for it, as the
+# shell sees its low byte (0xC000013A).
+ctrl_c() {
+  local what=$1
+  shift
+  console C.UTF-8 "wine '$exe'; echo STATUS=\$?"
+  wait_for "Nume fisier 1:" || { failures=$((failures + 1)); return; }
+  for line in "$@"; do type_line "$line"; done
+  wait_console || failures=$((failures + 1))
+  tmux -L "$sock" send-keys -t t C-c
+  wait_for "STATUS=" || { failures=$((failures + 1)); return; }
+  shown=$(screen)
+  check "$what: status" 58 "$(screen | sed -n 's/^.*STATUS=//p')"
+  check "$what: no message" "" "$(echo "$shown" | grep -F 'interclasare:' || true)"
+}
+ctrl_c "Ctrl-C typed at the second prompt" "număr.txt"
+check "nothing made" "a b.txt b.txt numar.txt număr.txt" "$(files)"
+ctrl_c "Ctrl-C typed while numbers are typed into CON" "CON b.txt c.txt" "1"
+check "the output's whole lines" $'1\r\n.' "$(content "$work/d/c.txt")"
 
 # The console's input opens to be written, and takes nothing: refused before any number.
 typed_units "CONIN\$ as the output" 'număr.txt b.txt CONIN$\n' 1 \

@@ -18,10 +18,18 @@ namespace interclasare::os {
 Name name(std::string_view utf8);
 std::string display(const Name& name);
 
+// Why an answer's bytes make no name: they are no text in the code page `page` either, or
+// (`twice`) they are text in UTF-8 and other text in `page`, and nothing says which is meant.
+struct AnswerFault {
+  unsigned page = 0;
+  bool twice = false;
+};
+
 // An answer's bytes as a name in `name`: as they are on POSIX. On Windows UTF-8 when they are
-// valid UTF-8, else text in the console's code page where there is a console, else in the ANSI
-// one. 0, or the code page whose text the bytes are not.
-unsigned name_of_answer(const std::string& bytes, Name& name);
+// known to be (`utf8_known`: after a UTF-8 mark, or decoded from UTF-16) or read as UTF-8 and
+// as the same text in the code page; else text in the console's code page where there is a
+// console, else in the ANSI one (which cmd and programs write), when they are not UTF-8.
+AnswerFault name_of_answer(const std::string& bytes, bool utf8_known, Name& name);
 
 // The home folder of `user` from the password database, or the current user's when empty:
 // $HOME when it is set, empty or not, else the database's; as a shell's `~` and the line

@@ -199,9 +199,9 @@ std::string display(const Name& name) { return name; }
 
 NameFault name_fault(const Name& /*name*/, Code /*code*/) { return {}; }
 
-unsigned name_of_answer(const std::string& bytes, Name& name) {
+AnswerFault name_of_answer(const std::string& bytes, bool /*utf8_known*/, Name& name) {
   name = bytes;
-  return 0;
+  return {};
 }
 
 // The process.

@@ -16,9 +16,11 @@ void start();
 // they were at this call before the program ends (or stops) by that signal, as it would have by
 // default. Continued in the foreground while a line is edited, the editor's settings are given
 // back; that, and a change of the window's size, is only noted for the editor's read loop
-// (terminal_events, wait_for_key), which redraws. The settings are touched only while the
-// program's job is the terminal's foreground, or where the terminal controls no job: in the
-// background (bg) the program runs on. The signal stays with the program, never sent on to its
+// (terminal_events, wait_for_key), which redraws; so is a stop that did not happen (an orphaned
+// job), after which the editor's settings are given back. The settings are touched only while
+// the program's job is the terminal's foreground, where the terminal controls no job, or where
+// it still holds the editor's settings (a shell took it back from the stopped job first): in
+// the background (bg) the program runs on. The signal stays with the program, never sent on to its
 // process group. Nothing on Windows.
 bool guard_terminal();
 

@@ -78,24 +78,21 @@ Code last_error() {
   }
 }
 
-// Set when the console's Ctrl-C or Ctrl-Break reaches the program.
-HANDLE interrupted = nullptr;
+// Ends the process as the system's own handler does on Ctrl-C and Ctrl-Break, with the status
+// it gives, which Wine's does not. Each line is one write: the output ends with a whole one.
+[[noreturn]] void end_interrupted() { ExitProcess(STATUS_CONTROL_C_EXIT); }
 
-// Ends the process as the system's own handler does on these keys, with the status it gives,
-// which Wine's does not. Each line is one write: the output ends with a whole one.
 BOOL WINAPI on_interrupt(DWORD event) {
   if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
-  SetEvent(interrupted);
-  ExitProcess(STATUS_CONTROL_C_EXIT);
+  end_interrupted();
 }
 
-// A console read that gave nothing: Ctrl-C cuts it short as the handler starts, on a thread of
-// its own, to end the process. That end is waited for, so that an interrupted read is never
-// taken for the end of the input; a read that gave nothing for any other reason is one.
-void wait_if_interrupted() {
-  if (interrupted != nullptr && WaitForSingleObject(interrupted, 250) == WAIT_OBJECT_0) {
-    Sleep(INFINITE);
-  }
+// A console read that gave nothing, or was aborted: in processed-input mode only Ctrl-C or
+// Ctrl-Break cut one short so (Ctrl-Z comes as a character), whether or not their event reaches
+// on_interrupt (Wine's console sends none). Never taken for the end of the input.
+void end_if_interrupted(HANDLE h) {
+  DWORD mode = 0;
+  if (GetConsoleMode(h, &mode) != 0 && (mode & ENABLE_PROCESSED_INPUT) != 0) end_interrupted();
 }
 
 bool is_console(HANDLE h) {
@@ -135,15 +132,21 @@ NameFault name_fault(const Name& name, Code code) {
           trimmed_to_nothing(shown)};
 }
 
-unsigned name_of_answer(const std::string& bytes, Name& name) {
+AnswerFault name_of_answer(const std::string& bytes, bool utf8_known, Name& name) {
   name = widen(bytes, CP_UTF8, MB_ERR_INVALID_CHARS);
-  if (!name.empty() || bytes.empty()) return 0;
+  const bool utf8 = !name.empty() || bytes.empty();
+  if (utf8 && utf8_known) return {};
   // cmd writes its pipes and files in the console's code page; without a console, a program
   // writes in the ANSI one.
   const UINT console = GetConsoleCP();
   const UINT page = console != 0 ? console : GetACP();
-  name = widen(bytes, page, MB_ERR_INVALID_CHARS);
-  return name.empty() ? page : 0;
+  if (utf8 && page == CP_UTF8) return {};
+  const Name in_page = widen(bytes, page, MB_ERR_INVALID_CHARS);
+  // Text both ways, and other letters in each (cmd writes "ăş" in code page 852 as C7 AD, which
+  // is UTF-8's U+01ED): no guess says which was meant.
+  if (utf8) return in_page.empty() || in_page == name ? AnswerFault{} : AnswerFault{page, true};
+  name = in_page;
+  return name.empty() ? AnswerFault{page, false} : AnswerFault{};
 }
 
 // No name typed at a console is read as a shell's word: nothing asks for a home.
@@ -153,7 +156,6 @@ std::optional<std::string> home_of(const std::string& /*user*/) { return std::nu
 // and take CR LF apart from the names.
 void start() {
   (void)_setmode(standard_input, _O_BINARY);
-  interrupted = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   (void)SetConsoleCtrlHandler(on_interrupt, TRUE);
 }
 
@@ -180,8 +182,9 @@ bool typed_at_console() { return is_console(GetStdHandle(STD_INPUT_HANDLE)); }
 Result<bool> console_unit(char16_t& unit) {
   wchar_t c = 0;
   DWORD n = 0;
-  const BOOL read = ReadConsoleW(GetStdHandle(STD_INPUT_HANDLE), &c, 1, &n, nullptr);
-  if (read == 0 || n == 0) wait_if_interrupted();
+  const HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+  const BOOL read = ReadConsoleW(in, &c, 1, &n, nullptr);
+  if (read != 0 ? n == 0 : GetLastError() == ERROR_OPERATION_ABORTED) end_if_interrupted(in);
   if (read == 0) return {false, EIO};
   unit = static_cast<char16_t>(c);
   return {n == 1, 0};
@@ -251,7 +254,9 @@ Result<int> open_output(const Name& name) {
 // The Windows calls take an unsigned int count; our blocks and lines are far below that.
 Result<std::size_t> read(int fd, char* buf, std::size_t size) {
   const int n = _read(fd, buf, static_cast<unsigned>(size));
-  if (n <= 0 && size > 0 && is_console(handle(fd))) wait_if_interrupted();
+  if ((n == 0 && size > 0) || (n < 0 && _doserrno == ERROR_OPERATION_ABORTED)) {
+    end_if_interrupted(handle(fd));
+  }
   if (n < 0) return {0, errno};
   return {static_cast<std::size_t>(n), 0};
 }
