@@ -923,46 +923,123 @@ INSTANTIATE_TEST_SUITE_P(
 // A shell is the oracle of what is typed at a terminal: the same keys, typed into bash as the
 // arguments of printf and into the program as its answers, make the words bash prints, and the
 // program opens exactly the files they name. The keys are drawn from a seed: letters (a
-// Romanian one too), blanks, both quotes, backslashes, Backspace, Left and Right, never moving
-// out of what was typed (bash's line holds the command before it), and last, Tab among files
-// with such names. Not drawn: `$`, `*`, `?`,
-// `[`, `!` and a leading `~`, which bash expands and the program does not (it is no shell).
-// Deliberate differences, skipped: a quote left open or a backslash at the line's end (bash
-// asks for another line; the program ends the name there), names that make no run of three
-// files (an empty one, a name that is a path, one name twice), which other rows cover.
+// Romanian one too), blanks, both quotes, backslashes, Backspace, Delete, Left, Right, Home,
+// End, Ctrl-K, Ctrl-U, Ctrl-W, Ctrl-V before a control character or a letter, and C1 control
+// characters; last, Tab among files with such names. The edits come first, into bash's empty
+// line, and then Home, the command and End (bash's line holds the command before the names,
+// which the edits must not reach); the name Tab completes after them. Not drawn: `$`, `*`,
+// `?`, `[`, `!` and a leading `~`, which bash expands and the program does not (it is no
+// shell); Ctrl-V before a signal's key, flow control, a line end, VT or FF (separators to the
+// program, text to bash) or a byte that is no character alone.
+// Deliberate differences:
+// - skipped: a quote left open or a backslash at the line's end (bash asks for another line;
+//   the program ends the name there), names that make no run of three files (an empty one, a
+//   name that is a path, one name twice), which other rows cover;
+// - drawn only where the two editors agree: Ctrl-U with the cursor at the end (the program's
+//   kills the whole line, bash's up to the cursor), Ctrl-W after a word of letters, digits and
+//   dots (the program's word ends at other characters too, bash's only at a blank), Delete
+//   inside the line;
+// - the program refuses, where bash takes them: a line with a C1 control character typed,
+//   and one with a NUL typed after Ctrl-V (its editor takes the first for a key and drops the
+//   second).
 // The names of the files Tab completes from, beside bash and beside the program: blanks, quotes,
 // a backslash and a Romanian letter.
 const std::vector<std::string> oracle_names = {"a.txt",    "ab.txt",       "a b.txt",  "b'x.txt",
                                                "b\"y.txt", "\xc8\x99.txt", "a\\c.txt", "x y"};
 
-std::string oracle_keys(std::mt19937& random) {
+// What a case types: at the program, at bash, and the refusal the program must give instead of
+// bash's words, if any.
+struct OracleKeys {
+  std::string program;
+  std::string bash;
+  std::string refused{};
+};
+
+OracleKeys oracle_keys(std::mt19937& random) {
   const auto kind = random() % 3;  // keys alone, a name's start alone, or both
-  const std::vector<std::string> pieces = {"a",    "b",      "\xc8\x99", " ",    "  ",
-                                           "'",    "\"",     "\\",       ".txt", "x",
-                                           "\x7f", "\x1b[D", "\x1b[C",   "\t"};
+  const std::vector<std::string> pieces = {
+      "a",    "b",    "\xc8\x99", " ",      "  ",     "'",        "\"",       "\\",
+      ".txt", "x",    "\x7f",     "\x1b[D", "\x1b[C", "\x1b[H",   "\x1b[F",   "\x1b[3~",
+      "\x0b", "\x15", "\x17",     "\x16",   "\t",     "\xc2\x80", "\xc2\x88", "\xc2\x9f"};
+  // After Ctrl-V: controls that are no signal, flow control or separator, and a letter.
+  const std::vector<std::string> quoted = {
+      "\x01", "\x02", "\x07", "\x08",     "\x1b",
+      "\x16", "\x18", "\x7f", "\xc8\x99", std::string(1, '\0')};
+  const auto is_word = [](const std::string& c) {
+    return c.size() > 1 || std::isalnum(static_cast<unsigned char>(c[0])) != 0 || c == ".";
+  };
   std::string keys;
-  std::size_t length = 0;  // the characters typed so far, and where the cursor is among them
+  std::string refused;
+  std::vector<std::string> line;  // the characters typed so far, each as its bytes
   std::size_t cursor = 0;
-  for (auto n = kind == 1 ? 0 : 3 + random() % 14; n > 0; --n) {
-    const std::string& piece = pieces.at(random() % pieces.size());
+  const auto type = [&](const std::string& chars) {
+    for (std::size_t i = 0; i < chars.size();) {
+      const std::size_t n = static_cast<unsigned char>(chars[i]) >= 0xc0 ? 2 : 1;
+      line.insert(line.begin() + static_cast<std::ptrdiff_t>(cursor++), chars.substr(i, n));
+      i += n;
+    }
+  };
+  bool tab = false;
+  for (auto n = kind == 1 ? 0 : 3 + random() % 14; n > 0 && !tab; --n) {
+    std::string piece = pieces.at(random() % pieces.size());
+    const auto at = static_cast<std::ptrdiff_t>(cursor);
     if (piece == "\x7f" || piece == "\x1b[D") {
       if (cursor == 0) continue;
       --cursor;
-      if (piece == "\x7f") --length;
+      if (piece == "\x7f") line.erase(line.begin() + at - 1);
     } else if (piece == "\x1b[C") {
-      if (cursor == length) continue;
+      if (cursor == line.size()) continue;
       ++cursor;
+    } else if (piece == "\x1b[H") {
+      cursor = 0;
+    } else if (piece == "\x1b[F") {
+      cursor = line.size();
+    } else if (piece == "\x1b[3~") {
+      if (cursor == line.size()) continue;
+      line.erase(line.begin() + at);
+    } else if (piece == "\x0b") {  // Ctrl-K
+      line.erase(line.begin() + at, line.end());
+    } else if (piece == "\x15") {  // Ctrl-U
+      if (cursor != line.size()) continue;
+      line.clear();
+      cursor = 0;
+    } else if (piece == "\x17") {  // Ctrl-W
+      std::size_t from = cursor;
+      while (from > 0 && line[from - 1] == " ") --from;
+      const std::size_t blanks = from;
+      while (from > 0 && is_word(line[from - 1])) --from;
+      if (from == blanks || (from > 0 && line[from - 1] != " ")) continue;
+      line.erase(line.begin() + static_cast<std::ptrdiff_t>(from), line.begin() + at);
+      cursor = from;
+    } else if (piece == "\x16") {
+      const std::string& next = quoted.at(random() % quoted.size());
+      if (next == std::string(1, '\0')) {
+        if (refused.empty()) {
+          refused = "interclasare: intrarea standard: randul tastat contine un octet nul\n";
+        }
+      } else {
+        type(next);
+      }
+      piece += next;
     } else if (piece == "\t") {
-      if (cursor != length) continue;  // what completion adds is not counted: none after it
-      return keys + piece;
+      if (cursor != line.size()) continue;  // what completion adds is not counted: none after it
+      tab = true;
     } else {
-      const std::size_t chars = piece == "\xc8\x99" ? 1 : piece.size();
-      length += chars;
-      cursor += chars;
+      if (piece.starts_with("\xc2") && refused.empty()) refused = control_refused;
+      type(piece);
     }
     keys += piece;
   }
-  if (kind == 0 || cursor != length) return keys;
+  OracleKeys out;
+  // The command goes before the edits in bash's line; Tab completes after it.
+  const std::string command = "\x1b[Hprintf '[%s]\\n' X \x1b[F";
+  if (tab) {
+    keys.pop_back();
+    out = {keys + "\t", keys + command + "\t", refused};
+  } else {
+    out = {keys, keys + command, refused};
+  }
+  if (kind == 0 || tab || cursor != line.size()) return out;
   // The start of a file's name, written bare, in single or in double quotes, and Tab.
   const std::string& name = oracle_names.at(random() % oracle_names.size());
   const std::string start = name.substr(0, 1 + random() % (name.size() - 1));
@@ -977,15 +1054,16 @@ std::string oracle_keys(std::mt19937& random) {
       written += c;
     }
   }
-  return keys + (keys.empty() ? "" : " ") + written + "\t";
+  const std::string tail = (keys.empty() ? "" : " ") + written + "\t";
+  return {keys + tail, keys + command + tail, refused};
 }
 
 void oracle_files(const fs::path& dir) {
   for (const std::string& name : oracle_names) test::write_file(dir / name, "1\n");
 }
 
-// The words bash prints for `keys` typed after `printf '[%s]\n' X `, or none when it asked for
-// more (or printed nothing it could be told by).
+// The words bash prints for `keys`, which put `printf '[%s]\n' X ` before the names, or none
+// when it asked for more (or printed nothing it could be told by).
 std::optional<std::vector<std::string>> bash_words(const std::string& keys) {
   const test::TempDir dir;
   oracle_files(dir.path());
@@ -996,10 +1074,10 @@ std::optional<std::vector<std::string>> bash_words(const std::string& keys) {
   // through its steps is started again.
   TerminalRun r;
   for (int tries = 0; tries < 3 && (tries == 0 || !r.steps_shown); ++tries) {
-    r = run_at_terminal(
-        dir.path(), {{"$ ", "printf '[%s]\\n' X " + keys + "\r"}, {"\n", ""}, {"$ ", "", SIGKILL}},
-        "C.UTF-8", "exec 2>&1; PS1='$ ' PS2='$ ' exec bash --norc --noprofile -i # {}", "xterm",
-        true, true, false);
+    r = run_at_terminal(dir.path(), {{"$ ", keys + "\r"}, {"\n", ""}, {"$ ", "", SIGKILL}},
+                        "C.UTF-8",
+                        "exec 2>&1; PS1='$ ' PS2='$ ' exec bash --norc --noprofile -i # {}",
+                        "xterm", true, true, false);
   }
   EXPECT_TRUE(r.steps_shown) << "bash never got through: " << testing::PrintToString(r.screen);
   std::size_t at = r.screen.find("[X]\r\n");
@@ -1024,9 +1102,20 @@ TEST(TerminalOracle, TheProgramOpensTheFilesBashNames) {
   int compared = 0;
   for (long seed = 0; seed < cases; ++seed) {
     std::mt19937 random(static_cast<std::uint32_t>(seed));
-    const std::string keys = oracle_keys(random);
+    const OracleKeys typed = oracle_keys(random);
+    const std::string& keys = typed.program;
     SCOPED_TRACE(testing::PrintToString(keys));
-    const std::optional<std::vector<std::string>> words = bash_words(keys);
+    if (!typed.refused.empty()) {  // no name made: the program's own rule, not bash's
+      const test::TempDir dir;
+      oracle_files(dir.path());
+      const TerminalRun r = run_at_terminal(dir.path(), {{prompts[0], keys + "\r"}}, "C.UTF-8",
+                                            "exec {}", "xterm", false);
+      EXPECT_EQ(r.status, 1);
+      EXPECT_EQ(r.err, typed.refused);
+      ++compared;
+      continue;
+    }
+    const std::optional<std::vector<std::string>> words = bash_words(typed.bash);
     if (!words || words->empty()) continue;  // bash asks for more, or no name is typed
     std::vector<std::string> names = *words;
     names.resize(std::max<std::size_t>(names.size(), 3));
