@@ -242,7 +242,8 @@ std::vector<Case> failure_rows() {
   const std::vector<Case> windows = {
       {.what = "a folder with a diacritic",
        .files = {{"dosar-ă/", ""}, {"b.txt", "2\n"}},
-       .input = "dosar-ă b.txt c.txt\n",
+       .input = "\xEF\xBB\xBF"  // UTF-8 said so: Windows would not guess it
+                "dosar-ă b.txt c.txt\n",
        .status = 1,
        .err = "interclasare: dosar-ă: este un director\n"},
       // Reasons in Windows' own terms, not the C runtime's "invalid argument".

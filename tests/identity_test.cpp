@@ -156,9 +156,10 @@ std::vector<Case> identity_rows() {
   const bool cp1250 = ansi_is_1250();
   const std::vector<Case> windows = {
       {.what = "NUL as both inputs reads empty twice", .input = "NUL NUL c.txt\n", .out = ""},
-      {.what = "the output is the input, in UTF-8",
+      {.what = "the output is the input, in UTF-8 with its mark",
        .files = romanian,
-       .input = "număr.txt b.txt număr.txt\n",
+       .input = "\xEF\xBB\xBF"
+                "număr.txt b.txt număr.txt\n",
        .status = 1,
        .err = "interclasare: număr.txt: este chiar fisierul de intrare număr.txt\n"},
       {.what = "the output is the input, in the ANSI code page",

@@ -460,11 +460,11 @@ std::vector<EditRow> edit_rows() {
        .status = 1,
        .err = control_refused},
       {.what = "a NUL after Ctrl-V, which the editor drops",
-       .steps = {{prompts[0], std::string("n.t\x16\0xt b.txt c.txt\r", 21)}},
+       .steps = {{prompts[0], std::string("n.t\x16") + '\0' + "xt b.txt c.txt\r"}},
        .status = 1,
        .err = "interclasare: intrarea standard: randul tastat contine un octet nul\n"},
       {.what = "a NUL typed alone is a key, Ctrl-@",
-       .steps = {{prompts[0], std::string("n.txt\0 b.txt c.txt\r", 20)}},
+       .steps = {{prompts[0], "n.txt" + std::string(1, '\0') + " b.txt c.txt\r"}},
        .out = "2\n5\n"},
       // The system stops no job of an orphaned process group (the program leads its session
       // here, as under tmux or script): the editor has its settings back at once.
@@ -761,6 +761,12 @@ INSTANTIATE_TEST_SUITE_P(
                 .steps = {{"", "b\xc2\x88.txt b.txt c.txt\n"}},
                 .status = 1,
                 .err = control_refused,
+                .around = "exec {} > log.txt"},
+        EditRow{.what = "a letter cut short by the end of the input",
+                .steps = {{"", "b.txt b.txt c\xc8\x04\x04"}},
+                .status = 1,
+                .err = "interclasare: intrarea standard: randul tastat are octeti care nu sunt "
+                       "text UTF-8, codarea localei\n",
                 .around = "exec {} > log.txt"},
         EditRow{.what = "a byte that is not text in the locale's encoding",
                 .steps = {{"", "\xff.txt b.txt c.txt\n"}},

@@ -269,12 +269,20 @@ done
 # Ctrl-C typed at Wine's console, which sends the program no control event: the read it cuts
 # short is the interruption, never the end of the input. The status is Windows' for it, as the
 # shell sees its low byte (0xC000013A).
+# WHAT, the bytes the output holds once the lines typed are read (Ctrl-C drops what the
+# console still holds), then the lines.
 ctrl_c() {
-  local what=$1
-  shift
+  local what=$1 read=$2
+  shift 2
   console C.UTF-8 "wine '$exe'; echo STATUS=\$?"
   wait_for "Nume fisier 1:" || { failures=$((failures + 1)); return; }
   for line in "$@"; do type_line "$line"; done
+  if [ -n "$read" ]; then
+    for _ in $(seq 1 120); do
+      [ "$(content "$work/d/c.txt")" = "$read." ] && break
+      sleep 0.25
+    done
+  fi
   wait_console || failures=$((failures + 1))
   tmux -L "$sock" send-keys -t t C-c
   wait_for "STATUS=" || { failures=$((failures + 1)); return; }
@@ -282,9 +290,9 @@ ctrl_c() {
   check "$what: status" 58 "$(screen | sed -n 's/^.*STATUS=//p')"
   check "$what: no message" "" "$(echo "$shown" | grep -F 'interclasare:' || true)"
 }
-ctrl_c "Ctrl-C typed at the second prompt" "număr.txt"
+ctrl_c "Ctrl-C typed at the second prompt" "" "număr.txt"
 check "nothing made" "a b.txt b.txt numar.txt număr.txt" "$(files)"
-ctrl_c "Ctrl-C typed while numbers are typed into CON" "CON b.txt c.txt" "1"
+ctrl_c "Ctrl-C typed while numbers are typed into CON" $'1\r\n' "CON b.txt c.txt" "1"
 check "the output's whole lines" $'1\r\n.' "$(content "$work/d/c.txt")"
 
 # The console's input opens to be written, and takes nothing: refused before any number.
