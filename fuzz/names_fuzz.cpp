@@ -2,6 +2,7 @@
 // over in any pieces, the three names must be the model's, or its refusal.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "finding.hpp"
@@ -10,7 +11,7 @@
 
 namespace {
 
-std::string no_home(std::string_view /*user*/) { return {}; }
+std::optional<std::string> no_home(std::string_view /*user*/) { return std::nullopt; }
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,7 +26,8 @@ struct System {
   std::size_t answer_max;   // the most bytes a name may have
   std::size_t units_max;    // the most UTF-16 units, where names are UTF-16 (Windows)
   bool utf16_without_mark;  // the first unit begins UTF-16 without a mark (cmd /u)
-  std::string (*home)(std::string_view user);  // a shell's `~user`, empty where there is none
+  // A shell's `~user`, none where there is none (an empty one is a home: `~/a` is then `/a`).
+  std::optional<std::string> (*home)(std::string_view user);
 };
 
 struct Outcome {
@@ -166,8 +168,9 @@ inline Outcome names(std::string_view bytes, Grammar grammar, const System& syst
     }
     std::string name = w.text;
     if (w.tilde != 0) {
-      const std::string home = system.home(std::string_view(name).substr(1, w.tilde - 1));
-      if (!home.empty()) name.replace(0, w.tilde, home);
+      if (const auto home = system.home(std::string_view(name).substr(1, w.tilde - 1))) {
+        name.replace(0, w.tilde, *home);
+      }
     }
     if (utf16 && marked(name)) {
       out.error = what + ": contine octeti care nu sunt text UTF-16";

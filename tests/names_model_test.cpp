@@ -23,14 +23,17 @@ namespace names_model_test {
 namespace os = interclasare::os;
 using interclasare::grammar::Kind;
 
-// A shell's `~user` as the test finds it on its own, from the password database.
-std::string home(std::string_view user) {
+// A shell's `~user` as the test finds it on its own: `~` is $HOME, set, even empty, else the
+// password database's, as is `~user`.
+std::optional<std::string> home(std::string_view user) {
 #ifndef _WIN32
+  if (const char* set = std::getenv("HOME"); user.empty() && set != nullptr) return set;
   const passwd* entry = user.empty() ? getpwuid(getuid()) : getpwnam(std::string(user).c_str());
-  return entry != nullptr && entry->pw_dir != nullptr ? entry->pw_dir : "";
+  if (entry == nullptr || entry->pw_dir == nullptr) return std::nullopt;
+  return entry->pw_dir;
 #else
   (void)user;
-  return "";
+  return std::nullopt;
 #endif
 }
 

@@ -34,6 +34,26 @@ namespace end_to_end {
 
 namespace fs = std::filesystem;
 
+#ifndef _WIN32
+// The tests own the environment of what they start, never the developer's: the locale is C.UTF-8
+// (a row that needs another says so), and the home folder an empty one of the run's own, so
+// that no settings file of the user's (~/.editrc) and no HOME, set, empty or unset, changes a
+// row. Set once, before any test runs.
+inline const fs::path& test_home() {
+  static const test::TempDir home;
+  return home.path();
+}
+inline const bool environment_owned = [] {
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LC_MESSAGES", "LC_COLLATE", "LC_NUMERIC",
+                           "LC_TIME", "LANGUAGE", "EDITRC", "INPUTRC"}) {
+    unsetenv(name);
+  }
+  setenv("LANG", "C.UTF-8", 1);
+  setenv("HOME", test_home().c_str(), 1);
+  return true;
+}();
+#endif
+
 struct Result {
   int status = -1;
   std::string out;

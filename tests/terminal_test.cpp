@@ -1,6 +1,5 @@
 // The dialogue at a terminal: a pseudo-terminal that the test drives itself, as a user types.
 #include <poll.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <termios.h>
@@ -678,11 +677,8 @@ TEST_P(TerminalEditing, AnswersAreEditedAndTabCompletesFileNames) {
 
 INSTANTIATE_TEST_SUITE_P(Program, TerminalEditing, testing::ValuesIn(edit_rows()), test::row_name);
 
-// The user's home folder in the password database, as a shell's `~` finds it.
-std::string home() {
-  const passwd* entry = getpwuid(getuid());
-  return entry != nullptr ? entry->pw_dir : "";
-}
+// The home folder the harness gives what it starts, as a shell's `~` finds it.
+std::string home() { return test_home().string(); }
 
 // Typed at a terminal, names are a shell's words whether the line editor runs or not: with
 // standard output redirected it does not, and in a build without it never.
