@@ -81,11 +81,16 @@ constexpr std::array ending = {SIGHUP,  SIGINT,  SIGQUIT,   SIGABRT, SIGUSR1, SI
                                SIGSEGV, SIGBUS,  SIGFPE,    SIGILL,  SIGSYS,  SIGTRAP};
 constexpr std::array stopping = {SIGTSTP, SIGTTIN, SIGTTOU};
 
+// Every handler runs with the ending and stopping signals held, so that none runs inside
+// another; SIGCONT is not held: a stop inside on_stopping is continued in it, which it counts.
 void catch_signal(int sig, void (*handler)(int)) {
   struct sigaction action {};
   action.sa_handler = handler;
   action.sa_flags = SA_RESTART;
   sigemptyset(&action.sa_mask);
+  for (const int held : ending) sigaddset(&action.sa_mask, held);
+  for (const int held : stopping) sigaddset(&action.sa_mask, held);
+  for (int held = SIGRTMIN; held <= SIGRTMAX; ++held) sigaddset(&action.sa_mask, held);
   (void)::sigaction(sig, &action, nullptr);
 }
 
