@@ -171,7 +171,8 @@ const char* Reader::take_separator(const char* p) {
 }
 
 bool Reader::next(Number& nr) {
-  // The common case, kept short: at most value_digits digits in plain form, led by 1 to 9 (not "007" nor
+  // The common case, kept short: at most value_digits digits in plain form, led by 1 to 9 (not
+  // "007" nor
   // "-0"; "0" alone goes the general way), after "-" or no sign, from where the separator of
   // the number before ended, and a separator after them inside this block. Its text is copied
   // as it stands, which costs far less than formatting.
