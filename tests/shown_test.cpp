@@ -214,6 +214,11 @@ std::vector<NameRow> name_rows() {
       {"a!~b", "a!~b"},
       {"a\xdf\xbf", "a\xdf\xbf"},
       {"a\xe0\xa0\x80", "a\xe0\xa0\x80"},
+      // The edges of the shortest forms: U+07FF in three bytes, U+FFFD in four, are overlong.
+      {"a\xe0\x9f\xbf", "a\\xe0\\x9f\\xbf"},
+      {"a\xef\xbf\xbd", "a\xef\xbf\xbd"},
+      {"a\xf0\x8f\xbf\xbd", "a\\xf0\\x8f\\xbf\\xbd"},
+      {"a\xf0\x90\x80\x80", "a\xf0\x90\x80\x80"},
       {"a\x1f", "a\\x1f"},
       {"a\xc2\x9f", "a\\xc2\\x9f"},
       // A backslash is escaped, so that a name holding "\x0a" differs from one holding a LF.

@@ -116,6 +116,20 @@ INSTANTIATE_TEST_SUITE_P(Rows, Trimmed,
                          }),
                          test::row_name);
 
+// The first character Windows allows in no name: a drive's colon and the prefix of the object
+// namespace (\\?\ and \\.\, four characters) are no such character.
+TEST(Forbidden, IsTheFirstCharacterNoNameMayHold) {
+  const std::vector<std::pair<std::string, char>> rows = {
+      {"a<b.txt", '<'},  {"ab:c", ':'},     {"C:\\x\\a.txt", '\0'},
+      {"C:a|b", '|'},    {"x\x01", '\x01'}, {"\\\\?\\C:\\a.txt", '\0'},
+      {"\\\\.\\", '\0'}, {"\\\\?\\", '\0'}, {"\\\\?\\a?b", '?'},
+      {"\\\\?", '?'},
+  };
+  for (const auto& [name, forbidden] : rows) {
+    EXPECT_EQ(interclasare::forbidden_in_name(name), forbidden) << name;
+  }
+}
+
 // What this system makes of a name: Windows takes some for devices and refuses some characters;
 // another system maps no name so, and its messages say only its own reason.
 TEST(NameFault, IsThisSystemsOwn) {
