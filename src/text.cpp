@@ -14,7 +14,7 @@
 namespace interclasare::text {
 
 namespace {
-constexpr std::array<std::string_view, 2> paste_marks = {paste_start, paste_end};
+constexpr std::array paste_marks = {paste_start, paste_end};
 }  // namespace
 
 bool is_paste_mark(std::string_view bytes) {

@@ -361,9 +361,16 @@ const std::string control_refused =
     "interclasare: intrarea standard: randul tastat are un caracter de control (U+0080 pana la "
     "U+009F), care nu se vede pe ecran si pe care editorul il ia drept tasta\n";
 
-// Whether a row's locale can be made here: BIG5 needs the locales' sources.
+const std::string latin2 =
+    "mkdir loc && localedef -i ro_RO -f ISO-8859-2 loc/ro_RO.ISO-8859-2 >/dev/null 2>&1; "
+    "LOCPATH=$PWD/loc exec {}";
+
+// Whether a row's locale can be made here: BIG5 and Latin-2 need the locales' sources.
 bool can_make(const std::string& lang) {
-  return lang != "zh_TW.BIG5" || fs::exists("/usr/share/i18n/charmaps/BIG5.gz");
+  const std::string charmap = lang == "zh_TW.BIG5"         ? "BIG5"
+                              : lang == "ro_RO.ISO-8859-2" ? "ISO-8859-2"
+                                                           : "";
+  return charmap.empty() || fs::exists("/usr/share/i18n/charmaps/" + charmap + ".gz");
 }
 
 std::vector<EditRow> edit_rows() {
@@ -430,6 +437,12 @@ std::vector<EditRow> edit_rows() {
        .err = "interclasare: intrarea standard: randul tastat are octeti care nu sunt text UTF-8, "
               "codarea localei\n",
        .lang = "C"},
+      // In a Latin-2 locale the byte is that locale's letter, s with a cedilla.
+      {.what = "a Latin-2 letter typed in a Latin-2 locale",
+       .steps = {{prompts[0], "ie\xbaire.txt b.txt c.txt\r"}},
+       .out = "1\n2\n",
+       .lang = "ro_RO.ISO-8859-2",
+       .around = latin2},
       // In BIG5 the second byte of 功 is 0x5C, a backslash to a grammar of bytes: the line is
       // refused, never made some other name.
       {.what = "a BIG5 letter ending in the byte of a backslash",
