@@ -216,12 +216,17 @@ TEST(TypedText, WhatMakesATypedLineNoNamesIsToldAtItsByte) {
     std::string taken;  // for each byte: '.' taken, else the fault (T not text, C control,
                         // A ASCII in a letter); then '|' and the fault at the end, if any
   };
+  // The locales beside C.UTF-8 are made here, where the locales' sources are (Debian: locales);
+  // a row whose locale cannot be made is left out, and the test says so at its end.
   const test::TempDir dir;
-  const bool made = std::system(("localedef -i zh_TW -f BIG5 '" + (dir / "zh_TW.BIG5").string() +
-                                 "' >/dev/null 2>&1 && localedef -i ro_RO -f ISO-8859-2 '" +
-                                 (dir / "ro_RO.ISO-8859-2").string() + "' >/dev/null 2>&1")
-                                    .c_str()) == 0;
-  if (!made) GTEST_SKIP() << "no BIG5 and Latin-2 locales can be made here (Debian: locales)";
+  for (const std::string made : {"zh_TW.BIG5", "ro_RO.ISO-8859-2"}) {
+    const std::string charmap = made.substr(made.find('.') + 1);
+    // One that fails is told below, where its rows are left out.
+    const int status = std::system(("localedef -i " + made.substr(0, made.find('.')) + " -f " +
+                                    charmap + " '" + (dir / made).string() + "' >/dev/null 2>&1")
+                                       .c_str());
+    (void)status;
+  }
   test::set_env("LOCPATH", dir.path().string().c_str());
   const std::vector<Case> cases = {
       {"zh_TW.BIG5", "\xa5\x5c", ".A"},  // 功: its second byte a backslash
@@ -242,8 +247,13 @@ TEST(TypedText, WhatMakesATypedLineNoNamesIsToldAtItsByte) {
       // In Latin-2 a byte is a character: 0x88 is U+0088, 0xBA is s with a cedilla.
       {"ro_RO.ISO-8859-2", "\x88\xba", "C."},
   };
+  std::string missing;
   for (const auto& [locale, bytes, taken] : cases) {
-    ASSERT_NE(std::setlocale(LC_CTYPE, locale.c_str()), nullptr) << locale;
+    if (std::setlocale(LC_CTYPE, locale.c_str()) == nullptr) {
+      ASSERT_NE(locale, "C.UTF-8");
+      if (missing.find(locale) == std::string::npos) missing += " " + locale;
+      continue;
+    }
     text::TypedText text;
     std::string got;
     const auto mark = [](os::Code fault) {
@@ -259,6 +269,7 @@ TEST(TypedText, WhatMakesATypedLineNoNamesIsToldAtItsByte) {
   }
   (void)std::setlocale(LC_CTYPE, "C");
   test::set_env("LOCPATH", nullptr);
+  if (!missing.empty()) GTEST_SKIP() << "not made here (Debian: locales):" << missing;
 }
 
 }  // namespace text_test
