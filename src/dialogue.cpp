@@ -70,8 +70,7 @@ os::Result<bool> Answers::next(char& c) {
     if (!n.ok()) return {false, n.error};
     if (n.value == 0) {
       ended_ = true;
-      if (terminal_ && !console_) return {false, text_.end()};
-      return {false, 0};
+      return {false, text_.end()};  // a letter cut short; nothing where no text was checked
     }
     pos_ = mark;  // a byte order mark alone leaves nothing, and the next read goes on
     if (mark != 0) utf8_mark_ = true;
