@@ -249,8 +249,7 @@ TEST(TypedText, WhatMakesATypedLineNoNamesIsToldAtItsByte) {
   };
   std::string missing;
   for (const auto& [locale, bytes, taken] : cases) {
-    if (std::setlocale(LC_CTYPE, locale.c_str()) == nullptr) {
-      ASSERT_NE(locale, "C.UTF-8");
+    if (std::setlocale(LC_CTYPE, locale.c_str()) == nullptr) {  // none at all on Windows
       if (missing.find(locale) == std::string::npos) missing += " " + locale;
       continue;
     }
