@@ -356,6 +356,11 @@ const std::string big5_refused =
     "contine octetul unui caracter ca \\ sau ', pe care numele nu il pot deosebi; folositi o "
     "localizare UTF-8\n";
 
+// A typed line holding a byte that is not UTF-8 text, with or without the editor.
+const std::string not_text_refused =
+    "interclasare: intrarea standard: randul tastat are octeti care nu sunt text UTF-8, "
+    "codarea localei\n";
+
 // A typed line holding a C1 control character, with or without the editor.
 const std::string control_refused =
     "interclasare: intrarea standard: randul tastat are un caracter de control (U+0080 pana la "
@@ -434,8 +439,7 @@ std::vector<EditRow> edit_rows() {
       {.what = "a Latin-2 letter typed with no locale set",
        .steps = {{prompts[0], "ie\xbaire.txt b.txt c.txt\r"}},
        .status = 1,
-       .err = "interclasare: intrarea standard: randul tastat are octeti care nu sunt text UTF-8, "
-              "codarea localei\n",
+       .err = not_text_refused,
        .lang = "C"},
       // In a Latin-2 locale the byte is that locale's letter, s with a cedilla.
       {.what = "a Latin-2 letter typed in a Latin-2 locale",
@@ -454,8 +458,7 @@ std::vector<EditRow> edit_rows() {
       {.what = "a Latin-1 letter typed in a UTF-8 locale",
        .steps = {{prompts[0], "n.txt b.txt x\xe9y.txt\r"}},
        .status = 1,
-       .err = "interclasare: intrarea standard: randul tastat are octeti care nu sunt text UTF-8, "
-              "codarea localei\n"},
+       .err = not_text_refused},
       // What the editor takes for a key, or drops, where it was typed as text: a C1 control
       // (U+0080 beeps, U+0088 deletes the word before it) and a NUL after Ctrl-V. The line is
       // refused, as without the editor; a NUL typed alone is Ctrl-@, a key (set the mark).
@@ -785,14 +788,12 @@ INSTANTIATE_TEST_SUITE_P(
         EditRow{.what = "a letter cut short by the end of the input",
                 .steps = {{"", "b.txt b.txt c\xc8\x04\x04"}},
                 .status = 1,
-                .err = "interclasare: intrarea standard: randul tastat are octeti care nu sunt "
-                       "text UTF-8, codarea localei\n",
+                .err = not_text_refused,
                 .around = "exec {} > log.txt"},
         EditRow{.what = "a byte that is not text in the locale's encoding",
                 .steps = {{"", "\xff.txt b.txt c.txt\n"}},
                 .status = 1,
-                .err = "interclasare: intrarea standard: randul tastat are octeti care nu sunt "
-                       "text UTF-8, codarea localei\n",
+                .err = not_text_refused,
                 .around = "echo 9 > \"$(printf '\\377.txt')\" && exec {} > log.txt"},
         EditRow{.what = "a tilde quoted is a character",
                 .steps = {{"", "'~'/x b.txt c.txt\n"}},
