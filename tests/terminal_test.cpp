@@ -759,6 +759,12 @@ INSTANTIATE_TEST_SUITE_P(
                 .out = "2\n3\n",
                 .shows = "[later]",
                 .around = "{} > log.txt; echo next; read x; echo \"[$x]\""},
+        // After a failure the rest of the input is dropped again: the paste, read, is not.
+        EditRow{.what = "a paste of three lines read to its end mark, then a failure",
+                .steps = {{"", "\x1b[200~lipsa.txt\nb.txt\nc.txt\n\x1b[201~"}, {"next", "later\n"}},
+                .err = "interclasare: lipsa.txt: nu exista un astfel de fisier sau director\n",
+                .shows = "[later]",
+                .around = "{} > log.txt; echo next; read x; echo \"[$x]\""},
         EditRow{.what = "a paste whose last line ends in an ESC, its end mark after it",
                 .steps = {{"", "\x1b[200~fisier\\ cu\\ spatiu.txt\nb.txt\nc.txt\nx\x1b\x1b[201~"},
                           {"next", "later\n"}},
