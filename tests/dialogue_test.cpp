@@ -184,7 +184,11 @@ std::vector<Case> dialogue_rows() {
   rows.insert(rows.end(), posix.begin(), posix.end());
 #else
   const bool cp1250 = ansi_is_1250();
-  const std::string twice_fix =
+  // The output's name read two ways in the ANSI code page, refused with the fix.
+  const std::string output_twice =
+      "interclasare: numele fisierului interclasat: se citeste ca text UTF-8, dar si ca alt text "
+      "in pagina de cod " +
+      std::to_string(GetACP()) +
       "; rulati intai chcp 65001 sau salvati numele ca UTF-8 cu BOM (in Notepad: \"UTF-8 with "
       "BOM\")\n";
   const std::vector<Case> windows = {
@@ -206,9 +210,7 @@ std::vector<Case> dialogue_rows() {
        .files = abc,
        .input = "a.txt b.txt ie\xc8\x99ire.txt\n",
        .status = 1,
-       .err = "interclasare: numele fisierului interclasat: se citeste ca text UTF-8, dar si ca "
-              "alt text in pagina de cod " +
-              std::to_string(GetACP()) + twice_fix},
+       .err = output_twice},
       {.what = "names in UTF-8 with a mark: the input with a diacritic, not its decoy",
        .files = romanian,
        .input = "\xEF\xBB\xBF"
@@ -224,9 +226,7 @@ std::vector<Case> dialogue_rows() {
        .files = romanian,
        .input = "numar.txt b.txt P\xc3\xaaUNE.TXT\n",
        .status = 1,
-       .err = "interclasare: numele fisierului interclasat: se citeste ca text UTF-8, dar si ca "
-              "alt text in pagina de cod " +
-              std::to_string(GetACP()) + twice_fix},
+       .err = output_twice},
       // UTF-16 says what the letters are.
       {.what = "a names file in UTF-16 with the name whose code-page bytes are UTF-8",
        .files = romanian,
