@@ -11,16 +11,16 @@ namespace {
 
 using Kind = os::FileId::Kind;
 
-os::FileId identify(int fd, const std::string& name) {
-  const os::Result<os::FileId> id = os::identify(fd);
+os::FileId identify(os::Files& files, int fd, const std::string& name) {
+  const os::Result<os::FileId> id = files.identify(fd);
   if (!id.ok()) throw system_error(name, id.error);
   return id.value;
 }
 
 // An open file's identity; a device opened under a file name (nul.txt) is refused. The name
 // alone does not decide: a system that maps fewer names opens a file there.
-os::FileId identify(const Opened& f) {
-  const os::FileId id = identify(f.fd, f.name);
+os::FileId identify(os::Files& files, const Opened& f) {
+  const os::FileId id = identify(files, f.fd, f.name);
   if (id.kind == Kind::character || id.kind == Kind::terminal) {
     if (const std::string device = os::name_fault(f.path).device; !device.empty()) {
       throw is_a_device(f.name, device);
@@ -51,18 +51,22 @@ bool written_comes_back(Kind k) { return k != Kind::character && k != Kind::term
 
 }  // namespace
 
-Identities::Identities(const Opened& f1, const Opened& f2)
-    : id1_(identify(f1)), id2_(identify(f2)), name1_(f1.name), name2_(f2.name) {
+Identities::Identities(os::Files& files, const Opened& f1, const Opened& f2)
+    : files_(files),
+      id1_(identify(files, f1)),
+      id2_(identify(files, f2)),
+      name1_(f1.name),
+      name2_(f2.name) {
   if (!readable_twice(id1_.kind) && same(id1_, id2_)) throw read_twice(f2.name, f1.name);
   // Read now, so that a failure leaves no output behind.
-  names_ = identify(os::standard_input, standard_input_name);
+  names_ = identify(files, os::standard_input, standard_input_name);
   // Closed, they are no file: nothing to refuse.
-  output_ = os::identify(os::standard_output).value;
-  errors_ = os::identify(os::standard_error).value;
+  output_ = files.identify(os::standard_output).value;
+  errors_ = files.identify(os::standard_error).value;
 }
 
 void Identities::refuse_as_output(const Opened& f3) const {
-  const os::FileId out = identify(f3);
+  const os::FileId out = identify(files_, f3);
   if (!written_comes_back(out.kind)) return;
   if (same(id1_, out)) throw is_an_input(f3.name, name1_);
   if (same(id2_, out)) throw is_an_input(f3.name, name2_);

@@ -14,14 +14,14 @@ struct Opened {
   const std::string& name;
 };
 
-// The identities of the two inputs and of the standard input the names came from, read once
-// they are open and before anything is read from them.
+// The identities of the two inputs and of the standard input the names came from, read from
+// `files` once they are open and before anything is read from them.
 class Identities {
  public:
   // Refuses two inputs that are one file which cannot be read twice from its start (a pipe, a
   // FIFO, a terminal): its numbers would be split between the two by timing. /dev/null may be
   // both. Refuses a file name that the system took for a device.
-  Identities(const Opened& f1, const Opened& f2);
+  Identities(os::Files& files, const Opened& f1, const Opened& f2);
 
   // Refuses an output that is one of the inputs or standard input, before it is emptied:
   // writing it would destroy what is still to be read. Refuses an output that is the regular
@@ -31,6 +31,7 @@ class Identities {
   void refuse_as_output(const Opened& f3) const;
 
  private:
+  os::Files& files_;
   os::FileId id1_;
   os::FileId id2_;
   os::FileId names_;

@@ -6,6 +6,7 @@
 
 #include "dialogue.hpp"
 #include "platform/console.hpp"
+#include "platform/files.hpp"
 #include "platform/process.hpp"
 #include "run.hpp"
 #include "words.hpp"
@@ -58,7 +59,8 @@ int main(int argc, char** argv) try {
     const os::Name nume3 = dialogue.ask(words::output);
     dialogue.end();  // at a terminal, the rest of the third name's line
 
-    interclasare::merge_files(nume1, nume2, nume3);
+    os::SystemFiles files;
+    interclasare::merge_files(files, nume1, nume2, nume3);
     dialogue.keep_window_open();
     return 0;
   } catch (const Error& e) {

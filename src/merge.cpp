@@ -3,6 +3,6 @@
 
 namespace interclasare {
 
-template class Merge<Reader, Writer>;
+template class Merge<Reader, Writer<os::SystemFiles>>;
 
 }  // namespace interclasare

@@ -51,6 +51,6 @@ class Merge {
 };
 
 // The program's merge, of files, made once in its own unit.
-extern template class Merge<Reader, Writer>;
+extern template class Merge<Reader, Writer<os::SystemFiles>>;
 
 }  // namespace interclasare

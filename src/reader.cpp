@@ -83,24 +83,28 @@ bool more_digits(const char*& p, Magnitude& value, bool neg) {
 
 }  // namespace
 
-Reader::Reader(const os::Name& name, std::size_t block, text::Rules text_rules)
-    : Reader(shown_name(os::display(name)), name, block, text_rules) {}
+Reader::Reader(os::Files& files, const os::Name& name, std::size_t block, text::Rules text_rules)
+    : Reader(files, shown_name(os::display(name)), name, block, text_rules) {}
 
 Reader::Reader(std::string name, text::Bytes bytes, std::size_t block, text::Rules text_rules)
-    : Reader(std::move(name), -1, std::move(bytes), block, text_rules) {}
+    : Reader(std::move(name), nullptr, -1, std::move(bytes), block, text_rules) {}
 
-Reader::Reader(const std::string& name, const os::Name& path, std::size_t block,
+Reader::Reader(os::Files& files, const std::string& name, const os::Name& path, std::size_t block,
                text::Rules text_rules)
-    : Reader(name, opened(os::open_input(path), name, path), nullptr, block, text_rules) {}
+    : Reader(name, &files, opened(files.open_input(path), name, path), nullptr, block, text_rules) {
+}
 
-// A file's reader has its descriptor, and no bytes given; the other, bytes and no descriptor.
-Reader::Reader(std::string name, int fd, text::Bytes bytes, std::size_t block,
+// A file's reader has its files and descriptor, and no bytes given; the other, bytes alone.
+Reader::Reader(std::string name, os::Files* files, int fd, text::Bytes bytes, std::size_t block,
                text::Rules text_rules)
     : name_(std::move(name)),
-      file_(fd),
+      files_(files),
+      file_(files, fd),
       block_(block),
       ctrl_z_ends_(text_rules.ctrl_z_ends),
-      text_(fd >= 0 ? text::bytes_of(fd) : std::move(bytes), raw_size(block), text_rules),
+      text_(fd >= 0 ? [files, fd](char* to, std::size_t size) { return files->read(fd, to, size); }
+                    : std::move(bytes),
+            raw_size(block), text_rules),
       // Not make_unique, which would clear it; libc++ 14 lacks make_unique_for_overwrite.
       buf_(new char[buffer_size(block)]),  // NOLINT(*-avoid-c-arrays,*-make-unique)
       data_(buf_.get() + 1),
@@ -120,7 +124,9 @@ bool Reader::refill() {
   std::size_t skip = 0;  // a byte order mark
   if (!at_end_) {
     if (!std::exchange(awaited_, true)) {
-      if (const os::Code e = os::await_input(file_.get()); e != 0) throw system_error(name_, e);
+      if (const os::Code e = files_->await_input(file_.get()); e != 0) {
+        throw system_error(name_, e);
+      }
     }
     const os::Result<std::size_t> got = text_.read(data_, block_, skip);
     if (!got.ok()) throw system_error(name_, got.error);
@@ -300,7 +306,7 @@ bool Reader::after_ctrl_z(const char* p) {
   }
 }
 
-os::Code Reader::close() { return file_.get() >= 0 ? file_.close() : 0; }
+os::Code Reader::close() { return file_.close(); }
 
 void Reader::unsorted(std::uint64_t at, Value value) const {
   fail_at(at, interclasare::unsorted(value, last_));

@@ -25,9 +25,9 @@ class Reader {
   // This system's rules for a number file.
   static constexpr text::Rules rules = text::Rules::numbers(os::ctrl_z_ends_text);
 
-  // Opens `name`; a folder is refused here. Nothing is read until the first next().
-  explicit Reader(const os::Name& name, std::size_t block = default_block,
-                  text::Rules text_rules = rules);
+  // Opens `name` in `files`; a folder is refused here. Nothing is read until the first next().
+  Reader(os::Files& files, const os::Name& name, std::size_t block = default_block,
+         text::Rules text_rules = rules);
   // Reads what `bytes` hand over, as from a file that messages call `name`.
   Reader(std::string name, text::Bytes bytes, std::size_t block = default_block,
          text::Rules text_rules = rules);
@@ -44,8 +44,10 @@ class Reader {
   [[nodiscard]] int fd() const { return file_.get(); }
 
  private:
-  Reader(const std::string& name, const os::Name& path, std::size_t block, text::Rules text_rules);
-  Reader(std::string name, int fd, text::Bytes bytes, std::size_t block, text::Rules text_rules);
+  Reader(os::Files& files, const std::string& name, const os::Name& path, std::size_t block,
+         text::Rules text_rules);
+  Reader(std::string name, os::Files* files, int fd, text::Bytes bytes, std::size_t block,
+         text::Rules text_rules);
 
   // Kept out of line, and its calls taken as rare, so that next() stays short in the loop.
   [[gnu::noinline, gnu::cold]] bool next_slow(Number& nr);
@@ -61,6 +63,7 @@ class Reader {
   [[noreturn, gnu::noinline, gnu::cold]] void unsorted(std::uint64_t at, Value value) const;
 
   std::string name_;
+  os::Files* files_;  // none for given bytes
   os::File file_;
   static constexpr char ctrl_z = '\x1a';
 

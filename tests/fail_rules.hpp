@@ -1,5 +1,7 @@
-// The rules of the libraries that make calls fail (fails.cpp, fails_windows.cpp), read once from
-// INTERCLASARE_FAIL: "CALL NAME N ERRNO", separated by ";".
+// Rules that make calls fail, "CALL NAME N ERRNO" separated by ";": the N-th CALL on a file whose
+// name ends in NAME fails with ERRNO. Read from INTERCLASARE_FAIL by the libraries that fail a
+// program's system calls (fails.cpp, fails_windows.cpp), given as text to the tests' failing
+// files (failing_files.hpp).
 #pragma once
 
 #include <cstdlib>
@@ -18,28 +20,34 @@ struct Rule {
   int seen = 0;
 };
 
+inline std::vector<Rule> parse(std::string_view text) {
+  std::vector<Rule> parsed;
+  std::istringstream in{std::string(text)};
+  for (std::string one; std::getline(in, one, ';');) {
+    Rule rule;
+    if (std::istringstream(one) >> rule.call >> rule.name >> rule.nth >> rule.error) {
+      parsed.push_back(rule);
+    }
+  }
+  return parsed;
+}
+
+// A program's rules, from its environment.
 inline std::vector<Rule>& rules() {
   static std::vector<Rule> all = [] {
-    std::vector<Rule> parsed;
     const char* text = std::getenv("INTERCLASARE_FAIL");
-    std::istringstream in(text != nullptr ? text : "");
-    for (std::string one; std::getline(in, one, ';');) {
-      Rule rule;
-      if (std::istringstream(one) >> rule.call >> rule.name >> rule.nth >> rule.error) {
-        parsed.push_back(rule);
-      }
-    }
-    return parsed;
+    return parse(text != nullptr ? text : "");
   }();
   return all;
 }
 
-// The rule that makes this call on the file whose path is `name` fail, if any, handed to
-// `fired` first: the Nth such call on a path that ends in the rule's NAME.
+// The rule of `all` that makes this call on the file whose path is `name` fail, if any, handed
+// to `fired` first: the Nth such call on a path that ends in the rule's NAME.
 template <typename Fired>
-const Rule* due_by_name(std::string_view call, std::string_view name, Fired fired) {
+const Rule* due_by_name(std::vector<Rule>& all, std::string_view call, std::string_view name,
+                        Fired fired) {
   const Rule* fails = nullptr;
-  for (Rule& rule : rules()) {
+  for (Rule& rule : all) {
     if (rule.call == call && name.ends_with(rule.name) && ++rule.seen == rule.nth) fails = &rule;
   }
   if (fails != nullptr) fired(*fails);

@@ -48,7 +48,7 @@ void log_fired(const Rule& rule) {
 
 // The rule that makes this call on the file named `name` fail, if any.
 const Rule* due_by_name(std::string_view call, std::string_view name) {
-  return fail_rules::due_by_name(call, name, log_fired);
+  return fail_rules::due_by_name(fail_rules::rules(), call, name, log_fired);
 }
 
 // The rule that makes this call on `fd` fail, if any.

@@ -65,7 +65,7 @@ std::string narrow(std::wstring_view wide) {
 
 // The rule that makes this call on the file named `name` fail, if any.
 const Rule* due_by_name(std::string_view call, std::string_view name) {
-  return fail_rules::due_by_name(call, name, log_fired);
+  return fail_rules::due_by_name(fail_rules::rules(), call, name, log_fired);
 }
 
 // The rule that makes this call on the open file `h` fail, if any; a pipe or a console has no

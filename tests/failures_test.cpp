@@ -99,112 +99,6 @@ std::vector<Case> failure_rows() {
        .before = "LD_PRELOAD=" MALLOC_ERRNO " INTERCLASARE_MALLOC_ERRNO=12 ",
        .bare = true,
        .needs = "! ldd " + quote(exe_path()) + " | grep -q libasan"},
-      // A file system that reports a lost write only when the file is closed.
-      {.what = "closing the output fails",
-       .files = abc,
-       .input = "a.txt b.txt c.txt\n",
-       .status = 1,
-       .err = "interclasare: c.txt: eroare de intrare/iesire\n",
-       .out = merged,
-       .before = fail("close /c.txt 1 5")},
-      {.what = "closing the first input fails",
-       .files = abc,
-       .input = "a.txt b.txt c.txt\n",
-       .status = 1,
-       .err = "interclasare: a.txt: eroare de intrare/iesire\n",
-       .out = merged,
-       .before = fail("close /a.txt 1 5")},
-      {.what = "closing the second input fails",
-       .files = abc,
-       .input = "a.txt b.txt c.txt\n",
-       .status = 1,
-       .err = "interclasare: b.txt: eroare de intrare/iesire\n",
-       .out = merged,
-       .before = fail("close /b.txt 1 5")},
-      // All three are closed, in order. The output's failure is the one named, as its data may
-      // be lost (a network file system reports a full disk at the close); else the first input's.
-      {.what = "closing the first input and the output fail",
-       .files = abc,
-       .input = "a.txt b.txt c.txt\n",
-       .status = 1,
-       .err = "interclasare: c.txt: nu mai este spatiu pe dispozitiv\n",
-       .out = merged,
-       .before = fail("close /c.txt 1 28;close /a.txt 1 5")},
-      {.what = "closing the second input and the output fail",
-       .files = abc,
-       .input = "a.txt b.txt c.txt\n",
-       .status = 1,
-       .err = "interclasare: c.txt: nu mai este spatiu pe dispozitiv\n",
-       .out = merged,
-       .before = fail("close /c.txt 1 28;close /b.txt 1 5")},
-      {.what = "closing both inputs fails",
-       .files = abc,
-       .input = "a.txt b.txt c.txt\n",
-       .status = 1,
-       .err = "interclasare: a.txt: eroare de intrare/iesire\n",
-       .out = merged,
-       .before = fail("close /b.txt 1 28;close /a.txt 1 5")},
-      // Writes and reads that fail, or do part of their work.
-      {.what = "emptying the output fails: it is left as it was",
-       .files = {abc[0], abc[1], {"c.txt", "old text, longer than the merge\n"}},
-       .input = "a.txt b.txt c.txt\n",
-       .status = 1,
-       .err = "interclasare: c.txt: eroare de intrare/iesire\n",
-       .before = fail("ftruncate /c.txt 1 5")},
-      {.what = "a write taken in part and finished by its retry",
-       .files = abc,
-       .input = "a.txt b.txt c.txt\n",
-       .out = merged,
-       .before = fail("write /c.txt 2 0")},
-      {.what = "a write taken in part whose retry fails is cut back to whole lines",
-       .files = abc,
-       .input = "a.txt b.txt c.txt\n",
-       .status = 1,
-       .err = "interclasare: c.txt: eroare de intrare/iesire\n",
-       .out = "1\n2\n",
-       .before = fail("write /c.txt 3 0;write /c.txt 4 5")},
-      // The part of a line written cannot be taken back: the message says the last line is cut.
-      {.what = "a write taken in part, its retry failing, and the cut back failing too",
-       .files = abc,
-       .input = "a.txt b.txt c.txt\n",
-       .status = 1,
-       .err = "interclasare: c.txt: eroare de intrare/iesire; ultimul rand din c.txt a ramas "
-              "taiat si nu a putut fi scos\n",
-       .out = "1\n2\n4",
-       .before = fail("write /c.txt 3 0;write /c.txt 4 5;ftruncate /c.txt 2 5")},
-      {.what = "a read error in the middle of an input",
-       .files = abc,
-       .input = "a.txt b.txt c.txt\n",
-       .status = 1,
-       .err = "interclasare: a.txt: eroare de intrare/iesire; c.txt este incomplet, are doar 6 "
-              "numere\n",
-       .out = merged,
-       .before = fail("read /a.txt 2 5")},
-      // The files' identities cannot be read: the failure is named, nothing is claimed of them.
-      {.what = "an input whose identity cannot be read",
-       .files = {abc[0], abc[1], {"c.txt", "old\n"}},
-       .input = "a.txt b.txt c.txt\n",
-       .status = 1,
-       .err = "interclasare: b.txt: eroare de intrare/iesire\n",
-       .before = fail("fstat /b.txt 2 5")},
-      {.what = "standard input whose identity cannot be read leaves no output behind",
-       .files = abc,
-       .input = "a.txt b.txt c.txt\n",
-       .status = 1,
-       .err = "interclasare: intrarea standard: eroare de intrare/iesire\n",
-       .before = fail("fstat /in 2 5")},
-      {.what = "an output whose identity cannot be read",
-       .files = {abc[0], abc[1], {"c.txt", "old\n"}},
-       .input = "a.txt b.txt c.txt\n",
-       .status = 1,
-       .err = "interclasare: c.txt: eroare de intrare/iesire\n",
-       .before = fail("fstat /c.txt 1 5")},
-      {.what = "an error the program has no words of its own for",
-       .files = abc,
-       .input = "a.txt b.txt c.txt\n",
-       .status = 1,
-       .err = "interclasare: b.txt: eroare de sistem: Remote I/O error\n",
-       .before = fail("read /b.txt 1 121")},
       // The Romanian reasons, each forced for real.
       {.what = "an output that cannot be changed (chattr +i)",
        .files = abc,
@@ -366,37 +260,41 @@ TEST(Failures, AFullFileSystemLeavesTheOutputWithWholeLines) {
 
 namespace {
 
-// Every failure point, swept: each call on each file the run touches (the names read from
-// standard input too) fails at its first time, then its second, and so on until the run no
-// longer reaches it, with each way it can fail. Whatever fails where, the run ends with the
-// merge done and nothing said, or status 1 and one error line; the inputs as they were; the
-// output as it was or holding whole lines of the merge, unless the error says its last is cut.
-TEST(Failures, EveryFailurePointEndsInTheResultOrOneErrorAndWholeLines) {
+// The system's calls under the files, swept where a process is the point: standard input, read
+// by the dialogue before any file is open, and the calls the system layer makes and retries on
+// its own. (What the run does when a file's call fails is swept in the test process.) Each call
+// fails at its first time, then its second, and so on until the run no longer reaches it, with
+// each way it can fail. Whatever fails where, the run ends with the merge done and nothing said,
+// or status 1 and one error line; the inputs as they were; the output as it was or holding
+// whole lines of the merge.
+TEST(Failures, EverySystemCallFailingEndsInTheResultOrOneErrorAndWholeLines) {
   struct Point {
     std::string call;
-    std::vector<int> errors;  // 0: a short count, where the call can give one; below 0: a
-                              // short count, and the next call fails with the error negated
+    std::vector<std::string> files;
+    std::vector<int> errors;  // 0: a short count, where the call can give one
   };
+  const std::vector<std::string> inputs = {"a.txt", "b.txt"};
+  const std::vector<std::string> all = {"a.txt", "b.txt", "c.txt"};
 #ifndef _WIN32
   const std::vector<Point> points = {
-      {"open", {EIO, EINTR, EACCES}},
-      {"read", {EIO, EINTR, 0}},
-      {"write", {EIO, ENOSPC, EINTR, 0, -ENOSPC}},
-      {"ftruncate", {EIO, EINTR}},
-      {"fstat", {EIO, EOVERFLOW}},
-      {"lseek", {EIO, ESPIPE}},
-      {"close", {EIO, EINTR}},
+      {"read", {"/in"}, {EIO, EINTR, 0}},
+      {"fstat", {"/in"}, {EIO, EOVERFLOW}},
+      {"lseek", {"/in"}, {EIO, ESPIPE}},
+      // A signal first: the call is made again.
+      {"open", all, {EINTR}},
+      {"read", inputs, {EINTR}},
+      {"write", {"c.txt"}, {EINTR}},
+      {"ftruncate", {"c.txt"}, {EINTR}},
+      // The layer's own look at what it opened, or is about to empty.
+      {"fstat", all, {EIO}},
   };
 #else
   // No signal cuts a Windows call short.
   const std::vector<Point> points = {
-      {"open", {EIO, EACCES}},
-      {"read", {EIO, 0}},
-      {"write", {EIO, ENOSPC, 0, -ENOSPC}},
-      {"ftruncate", {EIO, ENOSPC}},
-      {"fstat", {EIO}},
-      {"lseek", {EIO, ESPIPE}},
-      {"close", {EIO}},
+      {"read", {"/in"}, {EIO, 0}},
+      {"fstat", {"/in"}, {EIO}},
+      {"lseek", {"/in"}, {EIO, ESPIPE}},
+      {"fstat", all, {EIO}},
   };
 #endif
   const std::string a = "1\n3\n5\n";
@@ -405,14 +303,11 @@ TEST(Failures, EveryFailurePointEndsInTheResultOrOneErrorAndWholeLines) {
   const std::string merged = "1\n2\n3\n4\n5\n";
   std::set<std::string> reached;  // "CALL FILE" that failed at least once
   for (const Point& point : points) {
-    for (const std::string file : {"a.txt", "b.txt", "c.txt", "/in"}) {
+    for (const std::string& file : point.files) {
       for (const int error : point.errors) {
         for (int nth = 1;; ++nth) {
-          const auto one = [&](int n, int e) {
-            return point.call + ' ' + file + ' ' + std::to_string(n) + ' ' + std::to_string(e);
-          };
           const std::string rule =
-              error >= 0 ? one(nth, error) : one(nth, 0) + ';' + one(nth + 1, -error);
+              point.call + ' ' + file + ' ' + std::to_string(nth) + ' ' + std::to_string(error);
           SCOPED_TRACE(rule);
           const test::TempDir dir;
           test::write_file(dir / "a.txt", a);
@@ -432,9 +327,8 @@ TEST(Failures, EveryFailurePointEndsInTheResultOrOneErrorAndWholeLines) {
             EXPECT_TRUE(r.err.starts_with("interclasare: ") && r.err.ends_with("\n") &&
                         std::count(r.err.begin(), r.err.end(), '\n') == 1)
                 << r.err;
-            const bool cut_told = r.err.find("a ramas taiat") != std::string::npos;
             EXPECT_TRUE(out == old || test::native(merged).starts_with(out)) << out;
-            EXPECT_TRUE(out.empty() || out.ends_with('\n') || cut_told) << out << r.err;
+            EXPECT_TRUE(out.empty() || out.ends_with('\n')) << out << r.err;
           }
           if (!fs::exists(log)) break;  // the run never made an N-th such call
           reached.insert(point.call + ' ' + file);
@@ -446,8 +340,12 @@ TEST(Failures, EveryFailurePointEndsInTheResultOrOneErrorAndWholeLines) {
   }
   // The calls every run makes were failed: the sweep is no sweep of nothing.
   for (const std::string must :
-       {"open a.txt", "read a.txt", "close a.txt", "open b.txt", "read b.txt", "close b.txt",
-        "open c.txt", "ftruncate c.txt", "write c.txt", "close c.txt", "read /in", "lseek /in"}) {
+       {"read /in", "lseek /in", "fstat /in", "fstat a.txt", "fstat c.txt"
+#ifndef _WIN32
+        ,
+        "open a.txt", "open c.txt", "read b.txt", "write c.txt", "ftruncate c.txt"
+#endif
+       }) {
     EXPECT_TRUE(reached.contains(must)) << must << " never failed";
   }
 }

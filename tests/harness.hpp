@@ -18,6 +18,12 @@
 
 namespace harness {
 
+// The system's files, for the rows that read and write real ones.
+inline interclasare::os::SystemFiles& system_files() {
+  static interclasare::os::SystemFiles files;
+  return files;
+}
+
 // `bytes` handed over as a file or a pipe might: at most pieces[i] on the i-th read (the last
 // piece again after them), never more than asked.
 inline interclasare::text::Bytes given(std::string bytes, std::vector<std::size_t> pieces) {
@@ -65,8 +71,8 @@ model::Parsed numbers_of(Make make) {
 inline model::Parsed read_all(const std::string& path, std::size_t block,
                               bool ctrl_z_ends = interclasare::os::ctrl_z_ends_text) {
   return numbers_of([&] {
-    return std::make_unique<interclasare::Reader>(interclasare::os::name(path), block,
-                                                  rules(ctrl_z_ends));
+    return std::make_unique<interclasare::Reader>(system_files(), interclasare::os::name(path),
+                                                  block, rules(ctrl_z_ends));
   });
 }
 
@@ -88,8 +94,9 @@ inline model::Merged merge_files(const std::string& in1, const std::string& in2,
   model::Merged m;
   std::filesystem::remove(out);  // an input bad from its start leaves no output at all
   try {
-    interclasare::merge_files(interclasare::os::name(in1), interclasare::os::name(in2),
-                              interclasare::os::name(out), block, rules(ctrl_z_ends));
+    interclasare::merge_files(system_files(), interclasare::os::name(in1),
+                              interclasare::os::name(in2), interclasare::os::name(out), block,
+                              rules(ctrl_z_ends));
   } catch (const interclasare::Error& e) {
     m.error = e.what();
   }

@@ -165,9 +165,9 @@ TEST_P(NamesModel, EachSourceGivesTheModelsNamesOrItsRefusal) {
       if (code_page_name(want)) continue;
       names_model::Outcome got;
       if (source.file) {  // read ahead, and given back
-        const os::Result<int> fd = os::open_input(os::name(path));
+        const os::Result<int> fd = harness::system_files().open_input(os::name(path));
         ASSERT_TRUE(fd.ok());
-        const os::File file(fd.value);
+        const os::File file(&harness::system_files(), fd.value);
         got = harness::names_from(file.get(), source.kind);
       } else {  // in uneven pieces, read a byte at a time
         got = harness::names_from(bytes, harness::splits.back(), source.kind);

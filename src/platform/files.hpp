@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -79,19 +80,63 @@ Code seek_back(int fd, std::size_t bytes);
 // Shortens a regular file to `size` bytes; anything else (a pipe, a device) is left as it is.
 Code cut(int fd, std::uint64_t size);
 
-// An open file descriptor, closed on destruction unless close() was called (and checked) first.
+// The calls a run makes on its files, behind one interface: the system's (SystemFiles), or a
+// test's that fails them on demand or keeps the files in memory. Each means what the function
+// of its name above means.
+class Files {
+ public:
+  Files() = default;
+  Files(const Files&) = delete;
+  Files& operator=(const Files&) = delete;
+
+  virtual Result<int> open_input(const Name& name) = 0;
+  virtual Code await_input(int fd) = 0;
+  virtual Result<int> open_output(const Name& name) = 0;
+  virtual Result<std::size_t> read(int fd, char* buf, std::size_t size) = 0;
+  virtual Result<std::size_t> write(int fd, const char* data, std::size_t size) = 0;
+  virtual Code close(int fd) = 0;
+  virtual Result<FileId> identify(int fd) = 0;
+  virtual Result<std::uint64_t> offset(int fd) = 0;
+  virtual Code cut(int fd, std::uint64_t size) = 0;
+
+ protected:
+  ~Files() = default;
+};
+
+// The system's own calls. Final, so that code given this type calls them directly: the write of
+// each line stays inline in the merge loop.
+class SystemFiles final : public Files {
+ public:
+  Result<int> open_input(const Name& name) override { return os::open_input(name); }
+  Code await_input(int fd) override { return os::await_input(fd); }
+  Result<int> open_output(const Name& name) override { return os::open_output(name); }
+  Result<std::size_t> read(int fd, char* buf, std::size_t size) override {
+    return os::read(fd, buf, size);
+  }
+  Result<std::size_t> write(int fd, const char* data, std::size_t size) override {
+    return os::write(fd, data, size);
+  }
+  Code close(int fd) override { return os::close(fd); }
+  Result<FileId> identify(int fd) override { return os::identify(fd); }
+  Result<std::uint64_t> offset(int fd) override { return os::offset(fd); }
+  Code cut(int fd, std::uint64_t size) override { return os::cut(fd, size); }
+};
+
+// An open file of `files`, closed on destruction unless close() was called (and checked) first;
+// or none (-1, and no `files`).
 class File {
  public:
-  explicit File(int fd) : fd_(fd) {}
+  File(Files* files, int fd) : files_(files), fd_(fd) { assert(files != nullptr || fd < 0); }
   File(const File&) = delete;
   File& operator=(const File&) = delete;
   ~File() {
-    if (fd_ >= 0) (void)os::close(fd_);
+    if (fd_ >= 0) (void)files_->close(fd_);
   }
   [[nodiscard]] int get() const { return fd_; }
-  Code close() { return os::close(std::exchange(fd_, -1)); }
+  Code close() { return fd_ >= 0 ? files_->close(std::exchange(fd_, -1)) : 0; }
 
  private:
+  Files* files_;
   int fd_;
 };
 
