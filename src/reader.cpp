@@ -102,9 +102,8 @@ Reader::Reader(std::string name, os::Files* files, int fd, text::Bytes bytes, st
       file_(files, fd),
       block_(block),
       ctrl_z_ends_(text_rules.ctrl_z_ends),
-      text_(fd >= 0 ? [files, fd](char* to, std::size_t size) { return files->read(fd, to, size); }
-                    : std::move(bytes),
-            raw_size(block), text_rules),
+      text_(fd >= 0 ? text::Source(*files, fd, raw_size(block), text_rules)
+                    : text::Source(std::move(bytes), raw_size(block), text_rules)),
       // Not make_unique, which would clear it; libc++ 14 lacks make_unique_for_overwrite.
       buf_(new char[buffer_size(block)]),  // NOLINT(*-avoid-c-arrays,*-make-unique)
       data_(buf_.get() + 1),

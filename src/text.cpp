@@ -113,13 +113,20 @@ Bytes bytes_of(int fd) {
 Source::Source(Bytes bytes, std::size_t raw, Rules rules)
     : bytes_(std::move(bytes)), raw_size_(std::max<std::size_t>(raw, 4)), rules_(rules) {}
 
+Source::Source(os::Files& files, int fd, std::size_t raw, Rules rules)
+    : files_(&files), fd_(fd), raw_size_(std::max<std::size_t>(raw, 4)), rules_(rules) {}
+
+os::Result<std::size_t> Source::bytes(char* to, std::size_t size) {
+  return files_ != nullptr ? files_->read(fd_, to, size) : bytes_(to, size);
+}
+
 os::Result<std::size_t> Source::read(char* to, std::size_t size, std::size_t& mark) {
   mark = 0;
   switch (encoding_) {
     case Encoding::unknown:
       return first(to, mark);
     case Encoding::utf8: {
-      const os::Result<std::size_t> n = bytes_(to, size);  // bytes as they are
+      const os::Result<std::size_t> n = bytes(to, size);  // bytes as they are
       assert(n.value <= size);
       return n;
     }
@@ -138,7 +145,7 @@ os::Result<std::size_t> Source::first(char* to, std::size_t& mark) {
     });
   };
   const auto more = [&] {
-    const os::Result<std::size_t> n = bytes_(to + got, rules_.sparing ? 1 : raw_size_ - got);
+    const os::Result<std::size_t> n = bytes(to + got, rules_.sparing ? 1 : raw_size_ - got);
     got += n.value;
     return n;
   };
@@ -218,7 +225,7 @@ os::Result<std::size_t> Source::decode(char* to) {
     if (out != to || raw_end_) return {static_cast<std::size_t>(out - to), 0};
     // Sparing, a unit at a time: the two bytes of a unit, or the one that completes it.
     const std::size_t want = rules_.sparing ? 2 - carry_ % 2 : raw_size_ - carry_;
-    const os::Result<std::size_t> n = bytes_(raw_.get() + carry_, want);
+    const os::Result<std::size_t> n = bytes(raw_.get() + carry_, want);
     if (!n.ok()) return n;
     raw_end_ = n.value == 0;
     carry_ += n.value;

@@ -9,6 +9,10 @@
 
 #include "platform/result.hpp"
 
+namespace interclasare::os {
+class Files;
+}  // namespace interclasare::os
+
 namespace interclasare::text {
 
 // The whitespace of the number files and of the dialogue: blank, tab, LF, VT, FF and CR.
@@ -109,6 +113,8 @@ class Source {
  public:
   // `raw` is the most bytes asked of one read of UTF-16, and of the first reads.
   Source(Bytes bytes, std::size_t raw, Rules rules);
+  // The same of what the descriptor `fd` of `files` holds.
+  Source(os::Files& files, int fd, std::size_t raw, Rules rules);
 
   // Reads UTF-8 into `to`, which has room for max(size, utf8_room(raw)) bytes: how many, 0 at
   // the end. At most `size` bytes of text known to be UTF-8; the first read gives the first
@@ -127,8 +133,11 @@ class Source {
 
   os::Result<std::size_t> first(char* to, std::size_t& mark);
   os::Result<std::size_t> decode(char* to);
+  os::Result<std::size_t> bytes(char* to, std::size_t size);
 
-  Bytes bytes_;
+  Bytes bytes_;         // given bytes, or
+  os::Files* files_{};  // a file's,
+  int fd_ = -1;         // this one
   std::size_t raw_size_;
   Rules rules_;
   Encoding encoding_ = Encoding::unknown;

@@ -100,21 +100,19 @@ std::vector<Case> dialogue_rows() {
        .status = 1,
        .err = "interclasare: numele fisierului 1: nume de fisier prea lung\n",
        .prompts = 1,
-       .before = "tr '\\0' n < /dev/zero | ",
-       .redirect = "<&0"},
+       .feeder = "tr '\\0' n < /dev/zero"},
       {.what = "blanks that never end",
        .status = 1,
        .err = "interclasare: intrarea standard: prea multe spatii inainte de numele fisierului 1\n",
        .prompts = 1,
-       .before = "tr '\\0' ' ' < /dev/zero | ",
-       .redirect = "<&0"},
+       .feeder = "tr '\\0' ' ' < /dev/zero"},
       // From a regular file, blanks are read a block at a time: a hundred reads would not do
       // for forty thousand bytes one at a time.
       {.what = "many blanks before a name in a names file cost few reads",
        .files = abc,
        .input = std::string(20000, ' ') + "a.txt\n" + std::string(20000, '\n') + "b.txt c.txt\n",
        .out = merged,
-       .before = fail("read /in 100 5")},
+       .prefix = fail("read /in 100 5")},
       {.what = "blanks up to the limit before a name",
        .files = abc,
        .input = std::string(65536, '\n') + "a.txt b.txt c.txt\n",
@@ -153,7 +151,7 @@ std::vector<Case> dialogue_rows() {
        .status = 1,
        .err = "interclasare: intrarea standard: eroare de intrare/iesire\n",
        .prompts = 1,
-       .before = fail("read /in 2 5")},
+       .prefix = fail("read /in 2 5")},
       {.what = "a name that begins with a NUL byte",
        .files = abc,
        .input = std::string("\0a.txt b.txt c.txt\n", 19),
@@ -323,7 +321,7 @@ TEST_P(Arguments, HelpAndVersionAnswerAsTheOneArgumentOnly) {
   const test::TempDir dir;
   test::write_file(dir / "a.txt", "1\n");
   test::write_file(dir / "b.txt", "2\n");
-  const Result r = run(dir.path(), {"a.txt b.txt c.txt\n"}, row.args);
+  const Result r = run(dir.path(), {names_line({"a.txt", "b.txt", "c.txt"})}, row.args);
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
   const std::string want = test::native(row.out);

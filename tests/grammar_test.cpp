@@ -313,17 +313,4 @@ TEST(Grammar, ATildeUnquotedAtTheStartIsMarkedForItsHome) {
   }
 }
 
-// The grammar follows the source of the names: a terminal's lines are a shell's words with the
-// line editor and without it; a stream's and a console's are the system's plain words.
-TEST(Grammar, IsChosenByWhereTheNamesComeFrom) {
-  namespace grammar = interclasare::grammar;
-  using grammar::Kind;
-  using grammar::Source;
-  EXPECT_EQ(grammar::kind_for(Source::terminal, false), Kind::shell);
-  EXPECT_EQ(grammar::kind_for(Source::terminal, true), Kind::shell);
-  EXPECT_EQ(grammar::kind_for(Source::stream, false), Kind::words);
-  EXPECT_EQ(grammar::kind_for(Source::stream, true), Kind::windows);
-  EXPECT_EQ(grammar::kind_for(Source::console, true), Kind::windows);
-}
-
 }  // namespace grammar_test

@@ -9,32 +9,32 @@ std::vector<Case> identity_rows() {
   std::vector<Case> rows = {
       {.what = "the same input twice is read twice",
        .files = abc,
-       .input = "a.txt a.txt c.txt\n",
+       .names = {"a.txt", "a.txt", "c.txt"},
        .out = "1\n1\n4\n4\n9\n9\n"},
       // The output is an input under another name: refused before it is emptied.
       {.what = "the output named like the first input",
        .files = abc,
-       .input = "a.txt b.txt a.txt\n",
+       .names = {"a.txt", "b.txt", "a.txt"},
        .status = 1,
        .err = "interclasare: a.txt: este chiar fisierul de intrare a.txt\n"},
       {.what = "both inputs one file, and the output too: the first input is named",
        .files = abc,
-       .input = "a.txt ./a.txt a.txt\n",
+       .names = {"a.txt", "./a.txt", "a.txt"},
        .status = 1,
        .err = "interclasare: a.txt: este chiar fisierul de intrare a.txt\n"},
       {.what = "the output spelled ./b.txt",
        .files = abc,
-       .input = "a.txt b.txt ./b.txt\n",
+       .names = {"a.txt", "b.txt", "./b.txt"},
        .status = 1,
        .err = "interclasare: ./b.txt: este chiar fisierul de intrare b.txt\n"},
       {.what = "the output spelled d/../a.txt",
        .files = {abc[0], abc[1], {"d/", ""}},
-       .input = "a.txt b.txt d/../a.txt\n",
+       .names = {"a.txt", "b.txt", "d/../a.txt"},
        .status = 1,
        .err = "interclasare: d/../a.txt: este chiar fisierul de intrare a.txt\n"},
       {.what = "the output a hard link to the first input",
        .files = abc,
-       .input = "a.txt b.txt h.txt\n",
+       .names = {"a.txt", "b.txt", "h.txt"},
        .status = 1,
        .err = "interclasare: h.txt: este chiar fisierul de intrare a.txt\n",
        .setup = [](const fs::path& dir) { fs::create_hard_link(dir / "a.txt", dir / "h.txt"); }},
@@ -46,7 +46,7 @@ std::vector<Case> identity_rows() {
       // the error would overwrite each other. A pipe there is a fair use.
       {.what = "the output the file standard output writes to",
        .files = abc,
-       .input = "a.txt b.txt c.txt\n",
+       .names = {"a.txt", "b.txt", "c.txt"},
        .status = 1,
        .err = "interclasare: c.txt: este chiar fisierul in care se scrie iesirea standard\n",
        .out = prompts,
@@ -54,20 +54,20 @@ std::vector<Case> identity_rows() {
        .launcher = "sh -c 'exec \"$0\" > c.txt'"},
       {.what = "the output /proc/self/fd/2 where standard error is a file",
        .files = abc,
-       .input = "a.txt b.txt /proc/self/fd/2\n",
+       .names = {"a.txt", "b.txt", "/proc/self/fd/2"},
        .status = 1,
        .out = "interclasare: /proc/self/fd/2: este chiar fisierul in care se scrie iesirea "
               "standard de erori\n",
        .launcher = "sh -c 'exec \"$0\" 2> c.txt'"},
       {.what = "the output /dev/stdout where standard output is a pipe",
        .files = abc,
-       .input = "a.txt b.txt /dev/stdout\n",
+       .names = {"a.txt", "b.txt", "/dev/stdout"},
        .out = prompts + merged,
        .prompts = 0,
        .launcher = "sh -c '\"$0\" | cat > c.txt'"},
       {.what = "the output a symbolic link to the second input",
        .files = abc,
-       .input = "a.txt b.txt s.txt\n",
+       .names = {"a.txt", "b.txt", "s.txt"},
        .status = 1,
        .err = "interclasare: s.txt: este chiar fisierul de intrare b.txt\n",
        .setup = [](const fs::path& dir) { fs::create_symlink("b.txt", dir / "s.txt"); }},
@@ -80,7 +80,7 @@ std::vector<Case> identity_rows() {
               "fi citit de doua ori\n",
        .piped = true},
       {.what = "one FIFO fed by another process as both inputs",
-       .input = "p ./p c.txt\n",
+       .names = {"p", "./p", "c.txt"},
        .status = 1,
        .err = "interclasare: ./p: este chiar fisierul de intrare p, care nu poate fi citit de doua "
               "ori\n",
@@ -89,13 +89,13 @@ std::vector<Case> identity_rows() {
        .before = "timeout 10 sh -c \"{ printf '1\\n2\\n'; sleep 3; } > p\" & "},
       // Refused before any open waits: not for a writer that has gone, nor for one never there.
       {.what = "one FIFO with no writer at all as both inputs",
-       .input = "p ./p c.txt\n",
+       .names = {"p", "./p", "c.txt"},
        .status = 1,
        .err = "interclasare: ./p: este chiar fisierul de intrare p, care nu poate fi citit de doua "
               "ori\n",
        .setup = make_fifo},
       {.what = "one FIFO whose writer closes at once as both inputs",
-       .input = "p ./p c.txt\n",
+       .names = {"p", "./p", "c.txt"},
        .status = 1,
        .err = "interclasare: ./p: este chiar fisierul de intrare p, care nu poate fi citit de doua "
               "ori\n",
@@ -105,12 +105,12 @@ std::vector<Case> identity_rows() {
        .before = "timeout 10 sh -c 'printf 1 > p' & "},
       {.what = "a regular file as both inputs is read twice",
        .files = abc,
-       .input = "a.txt ./a.txt c.txt\n",
+       .names = {"a.txt", "./a.txt", "c.txt"},
        .out = "1\n1\n4\n4\n9\n9\n"},
       // Standard input, where the names come from, is an input too.
       {.what = "the output is standard input, a pipe",
        .files = abc,
-       .input = "a.txt b.txt /dev/stdin\n",
+       .names = {"a.txt", "b.txt", "/dev/stdin"},
        .status = 1,
        .err = "interclasare: /dev/stdin: este chiar intrarea standard, de unde s-au citit "
               "numele\n",
@@ -129,14 +129,14 @@ std::vector<Case> identity_rows() {
        .piped = true},
       {.what = "a FIFO fed by another process as an input and, spelled ./p, as the output",
        .files = {abc[1]},
-       .input = "p b.txt ./p\n",
+       .names = {"p", "b.txt", "./p"},
        .status = 1,
        .err = "interclasare: ./p: este chiar fisierul de intrare p\n",
        .setup = make_fifo,
        .before = "timeout 10 sh -c \"printf '1\\n' > p\" & "},
       {.what = "the first input renamed and linked as the output while a FIFO input is awaited",
        .files = abc,
-       .input = "a.txt p c.txt\n",
+       .names = {"a.txt", "p", "c.txt"},
        .status = 1,
        .err = "interclasare: c.txt: este chiar fisierul de intrare a.txt\n",
        .out = abc[0].second,
@@ -146,16 +146,16 @@ std::vector<Case> identity_rows() {
        .after = Files{{"x.txt", abc[0].second}}},
       {.what = "/dev/null may be an input and the output at once",
        .files = {abc[1]},
-       .input = "/dev/null b.txt /dev/null\n"},
+       .names = {"/dev/null", "b.txt", "/dev/null"}},
       {.what = "/dev/null as both inputs reads empty twice",
-       .input = "/dev/null /dev/null c.txt\n",
+       .names = {"/dev/null", "/dev/null", "c.txt"},
        .out = ""},
   };
   rows.insert(rows.end(), posix.begin(), posix.end());
 #else
   const bool cp1250 = ansi_is_1250();
   const std::vector<Case> windows = {
-      {.what = "NUL as both inputs reads empty twice", .input = "NUL NUL c.txt\n", .out = ""},
+      {.what = "NUL as both inputs reads empty twice", .names = {"NUL", "NUL", "c.txt"}, .out = ""},
       {.what = "the output is the input, in UTF-8 with its mark",
        .files = romanian,
        .input = "\xEF\xBB\xBF"
@@ -164,7 +164,7 @@ std::vector<Case> identity_rows() {
        .err = "interclasare: număr.txt: este chiar fisierul de intrare număr.txt\n"},
       {.what = "the output is the input, in the ANSI code page",
        .files = romanian,
-       .input = "num\xe3r.txt b.txt num\xe3r.txt\n",
+       .names = {"num\xe3r.txt", "b.txt", "num\xe3r.txt"},
        .status = 1,
        .err = cp1250 ? "interclasare: număr.txt: este chiar fisierul de intrare număr.txt\n"
                      : "interclasare: numãr.txt" + no_file},
@@ -172,46 +172,46 @@ std::vector<Case> identity_rows() {
       // written to one is not read from the other, so one name for both is no loop.
       {.what = "a named pipe as an input and as the output: two connections to its server",
        .files = {abc[1]},
-       .input = "\\\\.\\pipe\\interclasare-row b.txt \\\\.\\pipe\\interclasare-row\n",
+       .names = {"\\\\.\\pipe\\interclasare-row", "b.txt", "\\\\.\\pipe\\interclasare-row"},
        .after = Files{abc[1], {"saved.txt", "1\r\n2\r\n4\r\n5\r\n9\r\n9\r\n"}},
        .launcher = quote(seen(PIPE_SERVER)) + " interclasare-row \"1 9 9\" saved.txt"},
       // A name that Windows takes for a device in any folder, with any extension: the numbers
       // would go nowhere, or to a port, with status 0.
       {.what = "an output named nul.txt is the device NUL",
        .files = abc,
-       .input = "a.txt b.txt nul.txt\n",
+       .names = {"a.txt", "b.txt", "nul.txt"},
        .status = 1,
        .err = "interclasare: nul.txt: Windows ia numele drept dispozitivul NUL, nu drept un "
               "fisier; alegeti alt nume\n"},
       // The console's screen, which a run without a console (as here) cannot even open.
       {.what = "an output named conout$.txt is the console's screen",
        .files = abc,
-       .input = "a.txt b.txt conout$.txt\n",
+       .names = {"a.txt", "b.txt", "conout$.txt"},
        .status = 1,
        .err = "interclasare: conout$.txt: Windows ia numele drept dispozitivul CONOUT$, care nu "
               "se deschide (nu exista o consola, programul ruleaza fara fereastra); alegeti alt "
               "nume\n"},
       {.what = "an output in a folder named com1 with an extension is the port COM1",
        .files = {abc[0], abc[1], {"sub/", ""}},
-       .input = "a.txt b.txt sub\\Com1.log\n",
+       .names = {"a.txt", "b.txt", "sub\\Com1.log"},
        .status = 1,
        .err = "interclasare: sub\\Com1.log: Windows ia numele drept dispozitivul COM1, nu drept "
               "un fisier; alegeti alt nume\n"},
       {.what = "an input named NUL.txt. is the device NUL",
        .files = abc,
-       .input = "NUL.txt. b.txt c.txt\n",
+       .names = {"NUL.txt.", "b.txt", "c.txt"},
        .status = 1,
        .err = "interclasare: NUL.txt.: Windows ia numele drept dispozitivul NUL, nu drept un "
               "fisier; alegeti alt nume\n"},
       {.what = "an input named con.txt with no console to open",
        .files = abc,
-       .input = "con.txt b.txt c.txt\n",
+       .names = {"con.txt", "b.txt", "c.txt"},
        .status = 1,
        .err = "interclasare: con.txt: Windows ia numele drept dispozitivul CON, care nu se "
               "deschide (nu exista o consola, programul ruleaza fara fereastra); alegeti alt "
               "nume\n"},
       // Named as itself, a device is what the user asked for.
-      {.what = "the output NUL named as itself", .files = abc, .input = "a.txt b.txt NUL\n"},
+      {.what = "the output NUL named as itself", .files = abc, .names = {"a.txt", "b.txt", "NUL"}},
   };
   rows.insert(rows.end(), windows.begin(), windows.end());
 #endif
@@ -243,7 +243,7 @@ TEST(Identity, FilesOnTwoFileSystemsWithOneInodeNumberAreTwoFiles) {
   const bool same_number = stat((dir / "x/a.txt").c_str(), &a) == 0 &&
                            stat((dir / "y/c.txt").c_str(), &c) == 0 && a.st_ino == c.st_ino;
 
-  const Result r = run(dir.path(), {"x/a.txt b.txt y/c.txt\n"});
+  const Result r = run(dir.path(), {names_line({"x/a.txt", "b.txt", "y/c.txt"})});
   const std::string written = test::read_file(dir / "y/c.txt");
   for (const char* sub : {"x", "y"}) {
     EXPECT_EQ(std::system(("umount " + quote(dir / sub)).c_str()), 0);
@@ -270,8 +270,8 @@ TEST(Identity, ABlockDeviceThatIsAnInputIsNotOverwritten) {
                                  numbers.substr(numbers.find(' ') + 1) + ")")
                                     .c_str()) == 0;
 
-  const Result same = run(dir.path(), {device + " b.txt " + device + '\n'});
-  const Result other = run(dir.path(), {device + " b.txt blk\n"});
+  const Result same = run(dir.path(), {names_line({device, "b.txt", device})});
+  const Result other = run(dir.path(), {names_line({device, "b.txt", "blk"})});
   EXPECT_EQ(std::system(("losetup -d " + device).c_str()), 0);
 
   EXPECT_EQ(same.status, 1);

@@ -21,6 +21,10 @@ struct Case {
   std::string error;  // "NAME:LINE:COL: reason" with NAME inside the folder; empty on success
 };
 
+const std::string min = std::to_string(interclasare::value_min);
+const std::string max = std::to_string(interclasare::value_max);
+const std::string below_max = std::to_string(interclasare::value_max - 1);
+
 const std::vector<Case> cases = {
     {"", "", "", ""},
     {" \n\t", "\r\n\n", "", ""},
@@ -40,16 +44,15 @@ const std::vector<Case> cases = {
     {"", "7\n7\n6", "7\n7\n",
      "b.txt:3:1: 6 este mai mic decat numarul dinaintea lui, 7: fisierul nu este sortat"},
     {"-5 3", "-7 10", "-7\n-5\n3\n10\n", ""},
-    {"-2147483648 2147483647", "-1 0 2147483646", "-2147483648\n-1\n0\n2147483646\n2147483647\n",
-     ""},
+    // The range's ends are numbers like any other.
+    {min + " " + max, "-1 0 " + below_max, min + "\n-1\n0\n" + below_max + "\n" + max + "\n", ""},
     {"+7 007", "-0", "0\n7\n7\n", ""},
     {"1\n2", "3", "1\n2\n3\n", ""},
     {"1\t\t2\n\n\n3", "  0 4  ", "0\n1\n2\n3\n4\n", ""},
     // A bad token stops the merge at once; what was written before it stays.
     {"1 2 x", "1 5", "1\n1\n2\n", "a.txt:1:5: se astepta un numar, s-a gasit \"x\""},
     {"1 9", "2 3\n" + std::string(20, '9'), "1\n2\n3\n",
-     "b.txt:2:1: numar in afara intervalului " + std::to_string(interclasare::value_min) + ".." +
-         std::to_string(interclasare::value_max) + ": " + std::string(20, '9')},
+     "b.txt:2:1: numar in afara intervalului " + min + ".." + max + ": " + std::string(20, '9')},
     {"#", "1", "", "a.txt:1:1: se astepta un numar, s-a gasit \"#\""},
     // Both inputs bad from their first word: the first is named.
     {"x", "y", "", "a.txt:1:1: se astepta un numar, s-a gasit \"x\""},

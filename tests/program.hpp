@@ -89,13 +89,21 @@ inline std::string program(bool bare = false, const std::string& launcher = "") 
   return (wrapper != nullptr ? std::string(wrapper) + ' ' : "") + exe;
 }
 
+// Words before a command that keep a build which records its coverage (LLVM_PROFILE_FILE, CI's
+// sanitizer build) from writing it at the program's exit, where a row's limit or user would
+// make that fail: nothing where no coverage is recorded.
+inline std::string no_coverage() {
+  return std::getenv("LLVM_PROFILE_FILE") != nullptr ? "LLVM_PROFILE_FILE=/dev/null " : "";
+}
+
 // How the program's standard input is given: `input` from a file, through a pipe, or as the
 // shell redirection in `redirect` (which then replaces it).
 struct Stdin {
   std::string input;
   bool piped = false;
   std::string redirect{};
-  bool bare = false;  // the program not under the wrapper
+  std::string feeder{};  // a command whose output is piped in instead
+  bool bare = false;     // the program not under the wrapper
   std::string launcher{};
 };
 
@@ -106,8 +114,9 @@ inline std::string row_seconds(int seconds = 15) {
   return set != nullptr ? set : std::to_string(seconds);
 }
 
-// Runs the program in `dir` through the shell, after the shell commands `before` (which may
-// start a process in the background). A program that hangs is stopped after `seconds`.
+// Runs the program in `dir` through the shell, after `before`: shell commands ending in ; or &
+// (which may start a process in the background), then words that prefix the program's command
+// (variables, a limit). A program that hangs is stopped after `seconds`.
 inline Result run(const fs::path& dir, const Stdin& in, const std::string& args = "",
                   const std::string& stdout_to = "",
                   [[maybe_unused]] const std::string& before = "",
@@ -120,9 +129,12 @@ inline Result run(const fs::path& dir, const Stdin& in, const std::string& args 
   const std::string command = "cd /d " + quote(dir) + " && " + program(in.bare, in.launcher) + ' ' +
                               args + ' ' + from + " > " + out + " 2> " + quote(io / "err");
 #else
-  const std::string started = (in.piped ? "cat " + quote(io / "in") + " | " : "") +
-                              "timeout -k 5 " + seconds + ' ' + program(in.bare, in.launcher) +
-                              ' ' + args + ' ' + (in.piped ? "" : from) + " > " + out + " 2> " +
+  const std::string feeder = !in.feeder.empty() ? in.feeder
+                             : in.piped         ? "cat " + quote(io / "in")
+                                                : "";
+  const std::string started = (feeder.empty() ? "" : feeder + " | ") + "timeout -k 5 " + seconds +
+                              ' ' + program(in.bare, in.launcher) + ' ' + args + ' ' +
+                              (feeder.empty() ? from : "") + " > " + out + " 2> " +
                               quote(io / "err");
   // Processes started by `before` get no share of the test's own output: one still blocked
   // after a failure must not keep the test runner waiting for it.
@@ -172,21 +184,35 @@ inline std::string shown(std::size_t count) {
 
 using Files = std::vector<std::pair<std::string, std::string>>;
 
+// The answers to every question, typed as one line of words.
+inline std::string names_line(const std::vector<std::string>& names) {
+  EXPECT_EQ(names.size(), prompts.size()) << "a name for each question";
+  std::string line;
+  for (const std::string& name : names) line += (line.empty() ? "" : " ") + name;
+  return line + '\n';
+}
+
 struct Case {
   std::string what;
   Files files{};  // a name ending in '/' is a folder
+  // The answers to the questions, which the harness types as a line of words; or `input`, the
+  // bytes of standard input as they are, for the rows about the dialogue itself.
+  std::vector<std::string> names{};
   std::string input{};
   int status = 0;
   std::string err{};                 // LF line ends
   std::optional<std::string> out{};  // c.txt afterwards; none: as it was before the run
-  std::size_t prompts = 3;
+  std::size_t prompts = end_to_end::prompts.size();  // shown, when not every question is
   std::string args{};
   std::function<void(const fs::path&)> setup{};
-  std::string before{};          // shell commands run in the folder just before the program
+  std::string before{};          // shell commands run in the folder first, ending in ; or &
+  std::string prefix{};          // words before the program's command: variables, a limit
+  std::string feeder{};          // a command whose output is standard input, instead of `input`
   bool piped = false;            // standard input through a pipe rather than from a file
   std::string redirect{};        // standard input given by this shell redirection instead
   std::optional<Files> after{};  // the files besides c.txt afterwards; none: `files` unchanged
-  bool bare = false;             // the program not under the wrapper (valgrind)
+  bool bare = false;             // the program not under the wrapper (valgrind), nor recording
+                                 // its coverage: a limit the row sets is the program's alone
   std::string launcher{};        // a command that starts the program, given its path last
   std::string needs{};           // shell commands that set up the row; if they fail it is skipped
   std::string cleanup{};         // shell commands run in the folder afterwards
@@ -221,8 +247,12 @@ inline void check(const Case& c) {
   const bool had_output = fs::exists(dir / "c.txt");
   const std::string output_before = test::read_file(dir / "c.txt");
 
-  const Result r =
-      run(dir.path(), {c.input, c.piped, c.redirect, c.bare, c.launcher}, c.args, "", c.before);
+  // One meaning a field: a row gives its names or its bytes, and `before` whole commands.
+  EXPECT_TRUE(c.names.empty() || c.input.empty());
+  EXPECT_TRUE(c.before.empty() || c.before.ends_with("& ") || c.before.ends_with("; "));
+  const std::string input = c.names.empty() ? c.input : names_line(c.names);
+  const Result r = run(dir.path(), {input, c.piped, c.redirect, c.feeder, c.bare, c.launcher},
+                       c.args, "", c.before + (c.bare ? no_coverage() : "") + c.prefix);
 #ifndef _WIN32
   release_fifo(dir / "p");
 #endif

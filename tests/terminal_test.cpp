@@ -1202,7 +1202,7 @@ TEST_P(TerminalEnded, IsNeverReadAgain) {
   for (const std::string& keys : row.typed) {
     EXPECT_EQ(write(tty.master, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
   }
-  const Result r = run(dir.path(), {tty.name + " b.txt c.txt\n"});
+  const Result r = run(dir.path(), {names_line({tty.name, "b.txt", "c.txt"})});
 
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
