@@ -2,23 +2,24 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "harness.hpp"
+#include "memory_files.hpp"
 #include "merge.hpp"
+#include "model.hpp"
 #include "rows.hpp"
+#include "run.hpp"
 #include "support.hpp"
 
 namespace merge_test {
-
-using interclasare::Reader;
 
 struct Case {
   std::string in1;
   std::string in2;
   std::string out;    // LF line ends; a text-mode file gets the platform's
-  std::string error;  // "NAME:LINE:COL: reason" with NAME inside the folder; empty on success
+  std::string error;  // "NAME:LINE:COL: reason"; empty on success
 };
 
 const std::string min = std::to_string(interclasare::value_min);
@@ -67,19 +68,24 @@ class MergeTest : public testing::TestWithParam<Case> {};
 
 TEST_P(MergeTest, WritesBothInputsInOrderOneNumberPerLine) {
   const Case& c = GetParam();
-  const test::TempDir dir;
-  test::write_file(dir / "a.txt", c.in1);
-  test::write_file(dir / "b.txt", c.in2);
-  const model::Merged got = harness::merge_files((dir / "a.txt").string(), (dir / "b.txt").string(),
-                                                 (dir / "c.txt").string(), Reader::default_block);
-  EXPECT_EQ(got.out, test::native(c.out));
+  memory::Files files({{"a.txt", c.in1}, {"b.txt", c.in2}});
+  std::string error;
+  try {
+    interclasare::merge_files(files, interclasare::os::name("a.txt"),
+                              interclasare::os::name("b.txt"), interclasare::os::name("c.txt"));
+  } catch (const interclasare::Error& e) {
+    error = e.what();
+  }
+  // An input bad from its first word leaves no output at all.
+  EXPECT_EQ(files.file("c.txt"),
+            c.out.empty() && !c.error.empty() ? std::nullopt : std::optional(test::native(c.out)));
   // An error after the first line also says what the output holds.
   const std::string incomplete =
-      c.out.empty() ? ""
-                    : model::incomplete(
-                          (dir / "c.txt").string(),
-                          static_cast<std::size_t>(std::count(c.out.begin(), c.out.end(), '\n')));
-  EXPECT_EQ(got.error, c.error.empty() ? "" : (dir / c.error).string() + incomplete);
+      c.out.empty()
+          ? ""
+          : model::incomplete(
+                "c.txt", static_cast<std::size_t>(std::count(c.out.begin(), c.out.end(), '\n')));
+  EXPECT_EQ(error, c.error.empty() ? "" : c.error + incomplete);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, MergeTest, testing::ValuesIn(cases), test::row_name);
