@@ -114,7 +114,10 @@ Source::Source(Bytes bytes, std::size_t raw, Rules rules)
     : bytes_(std::move(bytes)), raw_size_(std::max<std::size_t>(raw, 4)), rules_(rules) {}
 
 Source::Source(os::Files& files, int fd, std::size_t raw, Rules rules)
-    : files_(&files), fd_(fd), raw_size_(std::max<std::size_t>(raw, 4)), rules_(rules) {}
+    : Source(Bytes{}, raw, rules) {
+  files_ = &files;
+  fd_ = fd;
+}
 
 os::Result<std::size_t> Source::bytes(char* to, std::size_t size) {
   return files_ != nullptr ? files_->read(fd_, to, size) : bytes_(to, size);

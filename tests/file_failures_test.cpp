@@ -88,6 +88,8 @@ const std::vector<Row> rows = {
     {"a write taken in part and finished by its retry", "write c.txt 2 0", "", merged},
     {"a write taken in part whose retry fails is cut back to whole lines",
      "write c.txt 3 0;write c.txt 4 " + eio, "c.txt: " + io_error, "1\n2\n"},
+    {"the first line taken in part, its retry failing: the file is emptied again",
+     "write c.txt 1 0;write c.txt 2 " + eio, "c.txt: " + io_error, ""},
     {"a write that takes nothing and gives no error", "write c.txt 3 -1", "c.txt: " + io_error,
      "1\n2\n"},
     {"a write taken in part whose retry takes nothing is cut back",
