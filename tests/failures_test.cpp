@@ -49,6 +49,9 @@ std::vector<Case> failure_rows() {
   for (int i = 1000; i < 2000; ++i) thousands += std::to_string(i) + '\n';
   std::string many_ones;  // far more than a pipe holds, so writing goes on after the reader left
   for (int i = 0; i < 200000; ++i) many_ones += "1\n";
+  // A preloaded allocator replaces the C library's, not one the program defines itself (a
+  // sanitizer's); valgrind's replaces it in turn, so those rows are bare.
+  const std::string libc_allocator = "! nm -D " + quote(exe_path()) + " | grep -qE ' [TW] malloc$'";
   const std::vector<Case> posix = {
       // A name ending in / names a folder: none is made, and the reason says which is wrong.
       {.what = "an output ending in / where no such folder is",
@@ -83,6 +86,15 @@ std::vector<Case> failure_rows() {
        .names = {"a.txt/x", "b.txt", "c.txt"},
        .status = 1,
        .err = "interclasare: a.txt/x: o parte a caii nu este un director\n"},
+      // Out of memory: one line, and no output made.
+      {.what = "memory that runs out is said in one line",
+       .files = abc,
+       .names = {"a.txt", "b.txt", "c.txt"},
+       .status = 1,
+       .err = "interclasare: memorie insuficienta\n",
+       .prefix = "LD_PRELOAD=" MALLOC_ERRNO " INTERCLASARE_MALLOC_FAIL_OVER=65536 ",
+       .bare = true,
+       .needs = libc_allocator},
       // An allocator may leave errno set when it succeeds: the reason is the open's own.
       {.what = "an allocator that sets errno does not change why an input is refused",
        .files = {{"b.txt", "1\n"}},
@@ -90,8 +102,8 @@ std::vector<Case> failure_rows() {
        .status = 1,
        .err = "interclasare: a.txt" + no_file,
        .prefix = "LD_PRELOAD=" MALLOC_ERRNO " INTERCLASARE_MALLOC_ERRNO=12 ",
-       .bare = true,  // valgrind and the sanitizers bring their own allocator
-       .needs = "! ldd " + quote(exe_path()) + " | grep -q libasan"},
+       .bare = true,
+       .needs = libc_allocator},
       {.what = "an allocator that sets errno does not change why the output is refused",
        .files = abc,
        .names = {"a.txt", "b.txt", "d/c.txt"},
@@ -99,7 +111,7 @@ std::vector<Case> failure_rows() {
        .err = "interclasare: d/c.txt: nu exista directorul d\n",
        .prefix = "LD_PRELOAD=" MALLOC_ERRNO " INTERCLASARE_MALLOC_ERRNO=12 ",
        .bare = true,
-       .needs = "! ldd " + quote(exe_path()) + " | grep -q libasan"},
+       .needs = libc_allocator},
       // The Romanian reasons, each forced for real.
       {.what = "an output that cannot be changed (chattr +i)",
        .files = abc,
