@@ -941,6 +941,12 @@ INSTANTIATE_TEST_SUITE_P(
                .shows = "status=0",
                .out = "1\n2\n",
                .steps = {"Nume fisier 1: "}},
+        // Nothing can stop it to wait for the terminal: it reads none, and says so.
+        JobRow{.what = "started in the background with SIGTTIN ignored, it fails at once",
+               .keys = {{prompt, "(trap '' TTIN; exec $P) &\r"},
+                        {prompt, "wait $!; echo status=$?\r"}},
+               .shows = "status=1",
+               .steps = {"interclasare: intrarea standard: eroare de intrare/iesire"}},
         JobRow{.what = "continued in the foreground, it draws its prompt and line again",
                .keys = {{prompt, "$P\r"},
                         {prompts[0], "a.txt b.t", 0, Mode::editing},
