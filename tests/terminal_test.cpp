@@ -431,6 +431,13 @@ std::vector<EditRow> edit_rows() {
        .steps = {{prompts[0], "~/s\tx\t b.txt c.txt\r"}},
        .out = "2\n9\n",
        .around = "mkdir -p h/sub && echo 9 > h/sub/x.txt && HOME=$PWD/h exec {}"},
+      // A quoted `~` is a character: completion looks for names that begin with it, here, and
+      // names them as typed (the error quotes the name).
+      {.what = "Tab after a quoted tilde completes a name that begins with one",
+       .steps = {{prompts[0], "\\~t\t b.txt c.txt\r"}},
+       .status = 1,
+       .err = "interclasare: ~t.txt:1:1: se astepta un numar, s-a gasit \"x\"\n",
+       .around = "echo x > '~t.txt' && exec {}"},
       {.what = "Tab after an equals sign completes the name",
        .steps = {{prompts[0], "x=\t b.txt c.txt\r"}},
        .out = "1\n2\n"},
