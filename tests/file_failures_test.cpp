@@ -31,6 +31,18 @@ struct Outcome {
   std::set<std::string> fired;
 };
 
+// The test process in `dir` until the end of the scope, so that names are as typed there.
+class InFolder {
+ public:
+  explicit InFolder(const fs::path& dir) : was_(fs::current_path()) { fs::current_path(dir); }
+  InFolder(const InFolder&) = delete;
+  InFolder& operator=(const InFolder&) = delete;
+  ~InFolder() { fs::current_path(was_); }
+
+ private:
+  fs::path was_;
+};
+
 // Merges a.txt and b.txt into c.txt, named as typed, in a fresh folder, with calls failing as
 // `rules` say; c.txt holds `old` before, when given. Inputs changed are a failure of the test.
 Outcome run(const std::string& rules, const std::optional<std::string>& old) {
@@ -38,16 +50,16 @@ Outcome run(const std::string& rules, const std::optional<std::string>& old) {
   test::write_file(dir / "a.txt", a);
   test::write_file(dir / "b.txt", b);
   if (old) test::write_file(dir / "c.txt", *old);
-  const fs::path was = fs::current_path();
-  fs::current_path(dir.path());
   failing::Files files(rules);
   Outcome r;
-  try {
-    interclasare::merge_files(files, os::name("a.txt"), os::name("b.txt"), os::name("c.txt"));
-  } catch (const interclasare::Error& e) {
-    r.error = e.what();
+  {
+    const InFolder here(dir.path());
+    try {
+      interclasare::merge_files(files, os::name("a.txt"), os::name("b.txt"), os::name("c.txt"));
+    } catch (const interclasare::Error& e) {
+      r.error = e.what();
+    }
   }
-  fs::current_path(was);
   if (fs::exists(dir / "c.txt")) r.out = test::read_file(dir / "c.txt");
   r.fired = files.fired();
   EXPECT_EQ(test::read_file(dir / "a.txt"), a);
