@@ -98,7 +98,6 @@ Reader::Reader(os::Files& files, const std::string& name, const os::Name& path, 
 Reader::Reader(std::string name, os::Files* files, int fd, text::Bytes bytes, std::size_t block,
                text::Rules text_rules)
     : name_(std::move(name)),
-      files_(files),
       file_(files, fd),
       block_(block),
       ctrl_z_ends_(text_rules.ctrl_z_ends),
@@ -123,7 +122,7 @@ bool Reader::refill() {
   std::size_t skip = 0;  // a byte order mark
   if (!at_end_) {
     if (!std::exchange(awaited_, true)) {
-      if (const os::Code e = files_->await_input(file_.get()); e != 0) {
+      if (const os::Code e = file_.files().await_input(file_.get()); e != 0) {
         throw system_error(name_, e);
       }
     }
@@ -177,10 +176,9 @@ const char* Reader::take_separator(const char* p) {
 
 bool Reader::next(Number& nr) {
   // The common case, kept short: at most value_digits digits in plain form, led by 1 to 9 (not
-  // "007" nor
-  // "-0"; "0" alone goes the general way), after "-" or no sign, from where the separator of
-  // the number before ended, and a separator after them inside this block. Its text is copied
-  // as it stands, which costs far less than formatting.
+  // "007" nor "-0"; "0" alone goes the general way), after "-" or no sign, from where the separator
+  // of the number before ended, and a separator after them inside this block. Its text is copied as
+  // it stands, which costs far less than formatting.
   const char* const token = pos_;
   const bool neg = *token == '-';
   const char* const digits = token + static_cast<int>(neg);

@@ -63,7 +63,6 @@ class Reader {
   [[noreturn, gnu::noinline, gnu::cold]] void unsorted(std::uint64_t at, Value value) const;
 
   std::string name_;
-  os::Files* files_;  // none for given bytes
   os::File file_;
   static constexpr char ctrl_z = '\x1a';
 

@@ -33,7 +33,8 @@ int opened_output(const os::Result<int>& fd, const os::Name& name, const std::st
 
 // The file's offset, less the part of the line written, is where its whole lines end.
 void finish_line(os::Files& files, int fd, const std::string& name, const char* line,
-                 const char* end, os::Result<std::size_t> n) {
+                 std::size_t size, os::Result<std::size_t> n) {
+  const char* const end = line + size;
   const char* p = line;
   while (n.value > 0 && (p += n.value) != end) {
     n = files.write(fd, p, static_cast<std::size_t>(end - p));

@@ -16,11 +16,11 @@ namespace interclasare {
 // it as `shown`.
 int opened_output(const os::Result<int>& fd, const os::Name& name, const std::string& shown);
 
-// After a short or failed write of [line, end) to `fd` that wrote `n`: writes the rest, or
-// takes back the part of the line that was written and throws a WriteError saying why. Out of
-// line, where the loop does not carry it.
+// After a short or failed write of the `size` bytes of `line` to `fd` that wrote `n`: writes
+// the rest, or takes back the part of the line that was written and throws a WriteError saying
+// why. Out of line, where the loop does not carry it.
 [[gnu::noinline]] void finish_line(os::Files& files, int fd, const std::string& name,
-                                   const char* line, const char* end, os::Result<std::size_t> n);
+                                   const char* line, std::size_t size, os::Result<std::size_t> n);
 
 // Writes numbers to a file of `Files`, one per line, each line handed to the system in one write
 // as soon as it is known. After a failed write the file ends with its last whole line. The
@@ -44,11 +44,10 @@ class Writer {
   void write(Number& nr) {
     char* const line = nr.text.data();
     std::size_t size = nr.size;
-    for (const char c : os::line_end) line[size++] = c;  // NOLINT(*-pointer-arithmetic)
+    for (const char c : os::line_end) line[size++] = c;
     const os::Result<std::size_t> n = files_.write(file_.get(), line, size);
     if (n.value != size) [[unlikely]] {
-      finish_line(files_, file_.get(), name_, line, line + size,
-                  n);  // NOLINT(*-pointer-arithmetic)
+      finish_line(files_, file_.get(), name_, line, size, n);
     }
     ++numbers_;
   }

@@ -370,6 +370,9 @@ const std::string latin2 =
     "mkdir loc && localedef -i ro_RO -f ISO-8859-2 loc/ro_RO.ISO-8859-2 >/dev/null 2>&1; "
     "LOCPATH=$PWD/loc exec {}";
 
+// The program, then the shell reads a line: what the program left of the input is shown.
+const std::string then_read = "{} > log.txt; echo next; read x; echo \"[$x]\"";
+
 // Whether a row's locale can be made here: BIG5 and Latin-2 need the locales' sources.
 bool can_make(const std::string& lang) {
   const std::string charmap = lang == "zh_TW.BIG5"         ? "BIG5"
@@ -765,19 +768,19 @@ INSTANTIATE_TEST_SUITE_P(
                           {"next", "later\n"}},
                 .out = "2\n3\n",
                 .shows = "[later]",
-                .around = "{} > log.txt; echo next; read x; echo \"[$x]\""},
+                .around = then_read},
         // After a failure the rest of the input is dropped again: the paste, read, is not.
         EditRow{.what = "a paste of three lines read to its end mark, then a failure",
                 .steps = {{"", "\x1b[200~lipsa.txt\nb.txt\nc.txt\n\x1b[201~"}, {"next", "later\n"}},
                 .err = "interclasare: lipsa.txt: nu exista un astfel de fisier sau director\n",
                 .shows = "[later]",
-                .around = "{} > log.txt; echo next; read x; echo \"[$x]\""},
+                .around = then_read},
         EditRow{.what = "a paste whose last line ends in an ESC, its end mark after it",
                 .steps = {{"", "\x1b[200~fisier\\ cu\\ spatiu.txt\nb.txt\nc.txt\nx\x1b\x1b[201~"},
                           {"next", "later\n"}},
                 .out = "2\n3\n",
                 .shows = "[later]",
-                .around = "{} > log.txt; echo next; read x; echo \"[$x]\""},
+                .around = then_read},
         EditRow{.what = "an ESC that begins no paste mark stays in the name",
                 .steps = {{"", "\x1b[20x b.txt c.txt\n"}},
                 .status = 1,

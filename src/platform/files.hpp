@@ -133,6 +133,7 @@ class File {
     if (fd_ >= 0) (void)files_->close(fd_);
   }
   [[nodiscard]] int get() const { return fd_; }
+  [[nodiscard]] Files& files() const { return *files_; }
   Code close() { return fd_ >= 0 ? files_->close(std::exchange(fd_, -1)) : 0; }
 
  private:
