@@ -37,6 +37,7 @@ Answers::Answers(Screen& screen, int fd)
       typed_(os::console_unit),
       source_(text::bytes_of(fd), raw_size, text::Rules::names(os::names_utf16_without_mark)) {
   // A terminal's letters are in the locale's encoding.
+  // Not reached here: a console is Windows' (Wine's rows reach it).
   if (terminal_ && !console_) text::use_typed_locale();
 }
 
@@ -52,6 +53,7 @@ Answers::Answers(Screen& screen, text::Bytes bytes)
 
 grammar::Kind Answers::grammar() const {
   using grammar::Source;
+  // Not reached here: a console is Windows' (Wine's rows reach it).
   const Source source = console_ ? Source::console : terminal_ ? Source::terminal : Source::stream;
   return grammar::kind_for(source, os::quotes_group_blanks);
 }
@@ -65,6 +67,7 @@ os::Result<bool> Answers::next(char& c) {
     // A regular file of UTF-8 can be read ahead and given back; anything else, and the first
     // bytes, which may begin a mark, a byte at a time.
     const std::size_t ask = regular_ && source_.utf8() ? buf_.size() : 1;
+    // Not reached here: a console is Windows' (Wine's rows reach it).
     const os::Result<std::size_t> n =
         console_ ? typed_.next(buf_.data()) : source_.read(buf_.data(), ask, mark);
     if (!n.ok()) return {false, n.error};
@@ -95,6 +98,7 @@ os::Result<bool> Answers::next(char& c) {
     size_ = seen.size() - 1;
   }
   last_ = c;
+  // Not reached here: a console is Windows' (Wine's rows reach it).
   if (terminal_ && !console_) {
     screen_.echoed(c);
     // The terminal keeps only so much of a line: one that long may have lost its end, and a
@@ -119,6 +123,7 @@ void Answers::give_back() {
 // not its line.
 void Answers::drop_line() {
   if (!terminal_) return;
+  // Not reached here: a console is Windows' (Wine's rows reach it).
   if (console_) {
     typed_.drop_line();
     return;
@@ -187,6 +192,7 @@ os::Name Dialogue::ask(const words::Question& question) {
     show_prompt(question.prompt, answers_.mid_line());
     w = grammar::read(answers_.grammar(), answers_, os::answer_max);
     // A console line ends with CR LF: the LF goes with the CR.
+    // Not reached here: a console is Windows' (Wine's rows reach it).
     if (answers_.console() && w.after == '\r' && w.end == grammar::Word::End::word) {
       char lf = 0;
       if (const os::Result<bool> r = answers_.next(lf); !r.ok()) {
@@ -224,10 +230,13 @@ os::Name answer_name(grammar::Word w, std::string_view what, Encoded encoded) {
   if (answer.find('\0') != std::string::npos) throw holds_nul(what);
   if (answer.size() > os::answer_max) throw system_error(std::string(what), ENAMETOOLONG);
   os::Name name;
+  // Not reached here: only Windows reads bytes in a code page (Wine's rows reach it).
   if (const os::AnswerFault fault = os::name_of_answer(answer, encoded != Encoded::unmarked, name);
       fault.page != 0) {
     throw fault.twice ? text_twice(what, fault.page) : not_in_code_page(what, fault.page);
   }
+  // Not reached here: a POSIX name is the answer's bytes, whose length was checked (on Windows a
+  // unit takes up to three bytes).
   if (name.size() > os::name_max) throw system_error(std::string(what), ENAMETOOLONG);
   if (name.empty()) throw is_empty(what);  // `""` or `''`
   return name;
@@ -244,6 +253,7 @@ void Dialogue::end() {
   answers_.drop_line();
 }
 
+// Not reached here: a window that closes with the program is Windows' (Wine's console rows).
 void Dialogue::keep_window_open() {
   if (!os::window_is_ours()) return;
   // What was typed before, the rest of a line or lines typed ahead, cannot be the answer.

@@ -53,6 +53,7 @@ class Answers : public grammar::Chars {
   // How the names are known to be text: decoded from UTF-16 (from a file or a console), whose
   // units that are no character come marked; UTF-8 after its mark; or not at all.
   [[nodiscard]] Encoded encoded() const {
+    // Not reached here: a console is Windows' (Wine's rows reach it).
     return console_ || source_.utf16() ? Encoded::utf16
            : utf8_mark_                ? Encoded::utf8_mark
                                        : Encoded::unmarked;

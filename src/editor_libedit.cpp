@@ -119,6 +119,8 @@ int typed_char(FILE* /*in*/) noexcept {
   std::mbstate_t state{};
   for (bool first = true;; first = false) {
     const int b = key_byte(lib);
+    // Not reached here: a terminal's bytes end only when it hangs up, and its SIGHUP ends the
+    // program first (unless it is ignored, which no row does).
     if (b < 0) {
       note(lib.typed.end());  // a character cut short by the end
       return -1;

@@ -22,6 +22,7 @@ os::FileId identify(os::Files& files, int fd, const std::string& name) {
 os::FileId identify(os::Files& files, const Opened& f) {
   const os::FileId id = identify(files, f.fd, f.name);
   if (id.kind == Kind::character || id.kind == Kind::terminal) {
+    // Not reached here: device names are Windows' (Wine's rows reach them).
     if (const std::string device = os::name_fault(f.path).device; !device.empty()) {
       throw is_a_device(f.name, device);
     }

@@ -66,6 +66,8 @@ int main(int argc, char** argv) try {
   } catch (const Error& e) {
     message = e.what();
   } catch (const std::bad_alloc&) {
+    // Not reached here: its row's allocator fails, which a sanitizer's own allocator keeps out
+    // (the release build's rows reach it).
     message = interclasare::out_of_memory();
   }
   dialogue.end();  // whatever failed, the rest of a typed line is not left for the shell
@@ -73,5 +75,7 @@ int main(int argc, char** argv) try {
   dialogue.keep_window_open();
   return status;
 } catch (const std::bad_alloc&) {
+  // Not reached here: memory that runs out before the dialogue, or while a failure is told,
+  // which no row's allocator can single out.
   return failed(nullptr, interclasare::out_of_memory());
 }

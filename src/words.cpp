@@ -177,6 +177,7 @@ Error not_opened(const std::string& name, int code, const os::NameFault& fault) 
   return Error(why);
 }
 
+// Not reached here: its row's allocator fails, which a sanitizer's own allocator keeps out.
 std::string out_of_memory() { return "memorie insuficienta"; }
 
 Error ended_before(std::string_view what) {
@@ -189,16 +190,19 @@ Error holds_nul(std::string_view what) {
 
 Error is_empty(std::string_view what) { return Error(std::string(what) + ": este gol"); }
 
+// Not reached here: names in UTF-16 are Windows' (Wine's rows reach it).
 Error not_utf16(std::string_view what) {
   return Error(std::string(what) + ": contine octeti care nu sunt text UTF-16");
 }
 
+// Not reached here: code pages are Windows' (Wine's rows reach them), as are the two below.
 Error not_in_code_page(std::string_view what, unsigned page) {
   return Error(std::string(what) +
                ": contine octeti care nu sunt text nici UTF-8, nici in pagina de cod " +
                std::to_string(page));
 }
 
+// Not reached here: code pages are Windows' (Wine's rows reach them).
 Error text_twice(std::string_view what, unsigned page) {
   return Error(std::string(what) +
                ": se citeste ca text UTF-8, dar si ca alt text in pagina de cod " +
@@ -270,6 +274,7 @@ Error is_where_text_goes(const std::string& output, const std::string& stream) {
   return Error(output + ": este chiar fisierul in care se scrie " + stream);
 }
 
+// Not reached here: device names are Windows' (Wine's rows reach them).
 Error is_a_device(const std::string& name, const std::string& device) {
   return Error(name + ": Windows ia numele drept dispozitivul " + device +
                ", nu drept un fisier; alegeti alt nume");

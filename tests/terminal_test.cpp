@@ -637,6 +637,16 @@ std::vector<EditRow> edit_rows() {
                  {prompts[2], "c.txt\r"}},
        .out = "2\n5\n",
        .around = "trap '' INT; exec {}"},
+      // A resized window is taken in by the read loop, outside the handler: the line goes on.
+      {.what = "a window resized while a name is typed keeps the line",
+       .steps = {{prompts[0], "n.t"},
+                 {"n.t", "", SIGWINCH, Mode::any, "", "", false, true},
+                 {"", "xt b.txt c.txt\r"}},
+       .out = "2\n5\n"},
+      {.what = "with no HOME and no EDITRC, no settings file is read",
+       .steps = {{prompts[0], "n.t\tb.txt c.txt\r"}},
+       .out = "2\n5\n",
+       .around = "unset HOME EDITRC; exec {}"},
   };
   // A run without a controlling terminal puts its settings back too.
   rows.push_back(
@@ -742,6 +752,19 @@ INSTANTIATE_TEST_SUITE_P(
         EditRow{.what = "standard output on the terminal",
                 .steps = {{"", "fisier\\ cu\\ spatiu.txt b.txt 'c'.txt\n"}},
                 .out = "2\n3\n"},
+        // An editor library that is none, or lacks the editor's calls: the names are read
+        // without it, where Tab is a blank and completes nothing.
+        EditRow{.what = "a libedit.so.2 that is no library",
+                .steps = {{"", "fis\tb.txt c.txt\n"}},
+                .status = 1,
+                .err = "interclasare: fis: nu exista un astfel de fisier sau director\n",
+                .around = "echo x >libedit.so.2 && LD_LIBRARY_PATH=$PWD exec {}"},
+        EditRow{.what = "a library as libedit.so.2 without the editor's calls",
+                .steps = {{"", "fis\tb.txt c.txt\n"}},
+                .status = 1,
+                .err = "interclasare: fis: nu exista un astfel de fisier sau director\n",
+                .around = "ln -s \"$(ldd \"$(command -v sh)\" | sed -n 's/.*libc[.]so[.]6 => "
+                          "\\([^ ]*\\).*/\\1/p')\" libedit.so.2 && LD_LIBRARY_PATH=$PWD exec {}"},
         EditRow{.what = "a NUL typed in a name",
                 .steps = {{"", std::string("fisier\0x.txt b.txt c.txt\n", 25)}},
                 .status = 1,

@@ -73,4 +73,25 @@ TEST(Words, SayWhyANameDidNotOpen) {
   }
 }
 
+// Every reason a failure can be given, the system's and the program's own codes: one line of
+// printable ASCII, Romanian without its diacritics, as the error line promises; the codes past
+// the program's words keep the system's, but say they are its.
+TEST(Words, EveryReasonIsOneLineOfPlainText) {
+  namespace os = interclasare::os;
+  std::vector<int> codes = {os::bad_name, os::in_use,        os::no_console,
+                            os::keyboard, os::line_full,     os::ascii_in_letter,
+                            os::not_text, os::control_typed, os::nul_typed};
+  for (int code = 1; code < 200; ++code) codes.push_back(code);
+  for (const int code : codes) {
+    const std::string line = interclasare::system_error("x", code).what();
+    ASSERT_TRUE(line.starts_with("x: ")) << line;
+    const std::string reason = line.substr(3);
+    EXPECT_FALSE(reason.empty()) << code;
+    for (const char c : reason) {
+      EXPECT_TRUE(c >= ' ' && c <= '~') << code << ": " << reason;
+    }
+    EXPECT_NE(reason, "eroare necunoscuta") << code;
+  }
+}
+
 }  // namespace words_test

@@ -133,6 +133,8 @@ void give_terminal_back() {
 }
 
 // The terminal given back, then the default action: the program ends as it would have.
+// Not reached here: the process then ends by the signal, before it records what it ran
+// (the signal rows end so).
 void on_ending(int sig) {
   give_terminal_back();
   by_default(sig);
@@ -298,6 +300,7 @@ bool is_terminal(int fd) { return ::isatty(fd) != 0; }
 // A terminal here hands over bytes, read like any other input.
 bool typed_at_console() { return false; }
 
+// Not reached here: a console is Windows'; this system has none to read.
 Result<bool> console_unit(char16_t& /*unit*/) { return {false, 0}; }
 
 void drop_typed_line() {
@@ -357,6 +360,7 @@ Code show(int fd, std::string_view text) {
 // A terminal window outlives the program that ran in it.
 bool window_is_ours() { return false; }
 
+// Not reached here: no window here closes with the program.
 void wait_for_enter(std::string_view /*request*/) {}
 
 // Files.
@@ -394,6 +398,7 @@ Result<int> open_input(const Name& name) {
 // first read waits until its writer has written, or has come and gone.
 Code await_input(int fd) {
   pollfd ready{.fd = fd, .events = POLLIN, .revents = 0};
+  // Not reached here: a poll of one descriptor fails only for want of the kernel's memory.
   if (const auto polled = again<int>([&] { return ::poll(&ready, 1, -1); }); !polled.ok()) {
     return polled.error;
   }
