@@ -32,12 +32,14 @@ void merge_files(Files& files, const os::Name& nume1, const os::Name& nume2, con
   inputs.refuse_as_output({f3.fd(), nume3, f3.name()});
   f3.start();
 
-  // A failure of an input from here on leaves an output that looks like a result: say it is
-  // not one. A failure to write names the output already.
+  // A failure from here on, the output's own or an input's, leaves an output that looks like a
+  // result: say it is not one, and what it holds.
   try {
     merge.into(f3);
-  } catch (const WriteError&) {
-    throw;
+  } catch (const WriteError& e) {
+    std::string message = std::string(e.what()) + "; " + incomplete(f3.name(), f3.numbers());
+    if (e.line_cut()) message += "; " + last_line_cut(f3.name());
+    throw Error(message);
   } catch (const Error& e) {
     throw Error(std::string(e.what()) + "; " + incomplete(f3.name(), f3.numbers()));
   }

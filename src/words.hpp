@@ -18,10 +18,15 @@ class Error : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// A failure to write the output, which names the output itself.
+// A failure to write the output, which names the output itself; `line_cut` when the part of a
+// line it wrote could not be taken back.
 class WriteError : public Error {
  public:
-  using Error::Error;
+  WriteError(const std::string& what, bool line_cut) : Error(what), line_cut_(line_cut) {}
+  [[nodiscard]] bool line_cut() const { return line_cut_; }
+
+ private:
+  bool line_cut_;
 };
 
 namespace words {

@@ -46,9 +46,7 @@ void finish_line(os::Files& files, int fd, const std::string& name, const char* 
   // What cannot be taken back is told: the output then ends in part of a line.
   const bool cut_back =
       written == 0 || (at.ok() && at.value >= written && files.cut(fd, at.value - written) == 0);
-  std::string message = system_error(name, code).what();
-  if (!cut_back) message += "; " + last_line_cut(name);
-  throw WriteError(message);
+  throw WriteError(system_error(name, code).what(), !cut_back);
 }
 
 }  // namespace interclasare

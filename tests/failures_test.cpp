@@ -1,7 +1,10 @@
 // Failures of the system, forced for real, end to end: files that cannot be opened, read,
 // written or closed, a full disk, limits.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
+#include <regex>
 #include <set>
 
 #include "program.hpp"
@@ -47,8 +50,6 @@ std::vector<Case> failure_rows() {
 #ifndef _WIN32
   std::string thousands;  // 1000 .. 1999, five bytes a line
   for (int i = 1000; i < 2000; ++i) thousands += std::to_string(i) + '\n';
-  std::string many_ones;  // far more than a pipe holds, so writing goes on after the reader left
-  for (int i = 0; i < 200000; ++i) many_ones += "1\n";
   // A preloaded allocator replaces the C library's, not one the program defines itself (a
   // sanitizer's); valgrind's replaces it in turn, so those rows are bare.
   const std::string libc_allocator = "! nm -D " + quote(exe_path()) + " | grep -qE ' [TW] malloc$'";
@@ -64,20 +65,15 @@ std::vector<Case> failure_rows() {
        .files = abc,
        .names = {"a.txt", "b.txt", "/dev/full"},
        .status = 1,
-       .err = "interclasare: /dev/full: nu mai este spatiu pe dispozitiv\n"},
-      {.what = "an output FIFO whose reader goes away",
-       .files = {{"a.txt", many_ones}, {"b.txt", ""}},
-       .names = {"a.txt", "b.txt", "p"},
-       .status = 1,
-       .err = "interclasare: p: conducta inchisa la celalalt capat\n",
-       .setup = make_fifo,
-       .before = "head -c 1 p > /dev/null & "},
+       .err = "interclasare: /dev/full: nu mai este spatiu pe dispozitiv; /dev/full este "
+              "incomplet, are doar 0 numere\n"},
       // Whole lines whatever stops the writing; the limit is 1024 bytes, 204 lines of five.
       {.what = "a file-size limit is an error, and the output ends with a whole line",
        .files = {{"a.txt", thousands}, {"b.txt", ""}},
        .names = {"a.txt", "b.txt", "c.txt"},
        .status = 1,
-       .err = "interclasare: c.txt: fisier prea mare\n",
+       .err = "interclasare: c.txt: fisier prea mare; c.txt este incomplet, are doar 204 "
+              "numere\n",
        .out = thousands.substr(0, std::size_t{204} * 5),
        .prefix = "prlimit --fsize=1024 ",
        .bare = true},
@@ -245,6 +241,24 @@ TEST(Failures, AnUnreadableInputIsRefusedInRomanian) {
   EXPECT_FALSE(fs::exists(dir / "c.txt"));
 }
 
+// How many numbers went into the pipe before its reader left depends on when it left: the
+// count is said, whatever it is.
+TEST(Failures, AnOutputFifoWhoseReaderGoesAwaySaysHowManyNumbersWentIn) {
+  const test::TempDir dir;
+  std::string many_ones;  // far more than a pipe holds, so writing goes on after the reader left
+  for (int i = 0; i < 200000; ++i) many_ones += "1\n";
+  test::write_file(dir / "a.txt", many_ones);
+  test::write_file(dir / "b.txt", "");
+  ASSERT_EQ(mkfifo((dir / "p").c_str(), 0600), 0);
+  const Result r =
+      run(dir.path(), {names_line({"a.txt", "b.txt", "p"})}, "", "", "head -c 1 p > /dev/null & ");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(std::regex_match(r.err, std::regex("interclasare: p: conducta inchisa la celalalt "
+                                                 "capat; p este incomplet, are doar (un numar|"
+                                                 "[0-9]+ (de )?numere)\n")))
+      << r.err;
+}
+
 TEST(Failures, AFullFileSystemLeavesTheOutputWithWholeLines) {
   const test::TempDir dir;
   fs::create_directory(dir / "full");
@@ -264,7 +278,9 @@ TEST(Failures, AFullFileSystemLeavesTheOutputWithWholeLines) {
   EXPECT_EQ(std::system(("umount " + quote(dir / "full")).c_str()), 0);
 
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "interclasare: full/c.txt: nu mai este spatiu pe dispozitiv\n");
+  EXPECT_EQ(r.err,
+            "interclasare: full/c.txt: nu mai este spatiu pe dispozitiv; full/c.txt este "
+            "incomplet, are doar 9362 de numere\n");
   EXPECT_TRUE(written == numbers.substr(0, std::size_t{65536} / 7 * 7))
       << written.size() << " bytes, ending " << testing::PrintToString(written.substr(65520));
 }

@@ -98,22 +98,32 @@ const std::vector<Row> rows = {
     {"emptying the output fails: it is left as it was", "cut c.txt 1 " + eio, "c.txt: " + io_error,
      std::nullopt},
     {"a write taken in part and finished by its retry", "write c.txt 2 0", "", merged},
+    // The output's own failure says what it holds, as an input's does.
     {"a write taken in part whose retry fails is cut back to whole lines",
-     "write c.txt 3 0;write c.txt 4 " + eio, "c.txt: " + io_error, "1\n2\n"},
+     "write c.txt 3 0;write c.txt 4 " + eio,
+     "c.txt: " + io_error + "; c.txt este incomplet, are doar 2 numere", "1\n2\n"},
     {"the first line taken in part, its retry failing: the file is emptied again",
-     "write c.txt 1 0;write c.txt 2 " + eio, "c.txt: " + io_error, ""},
-    {"a write that takes nothing and gives no error", "write c.txt 3 -1", "c.txt: " + io_error,
-     "1\n2\n"},
+     "write c.txt 1 0;write c.txt 2 " + eio,
+     "c.txt: " + io_error + "; c.txt este incomplet, are doar 0 numere", ""},
+    {"a write that takes nothing and gives no error", "write c.txt 3 -1",
+     "c.txt: " + io_error + "; c.txt este incomplet, are doar 2 numere", "1\n2\n"},
     {"a write taken in part whose retry takes nothing is cut back",
-     "write c.txt 3 0;write c.txt 4 -1", "c.txt: " + io_error, "1\n2\n"},
+     "write c.txt 3 0;write c.txt 4 -1",
+     "c.txt: " + io_error + "; c.txt este incomplet, are doar 2 numere", "1\n2\n"},
+    {"a full disk after one line", "write c.txt 2 " + enospc,
+     "c.txt: " + no_space + "; c.txt este incomplet, are doar un numar", "1\n"},
     // The part of a line written cannot be taken back: the message says the last line is cut.
     {"a write taken in part, its retry failing, and the cut back failing too",
      "write c.txt 3 0;write c.txt 4 " + eio + ";cut c.txt 2 " + eio,
-     "c.txt: " + io_error + "; ultimul rand din c.txt a ramas taiat si nu a putut fi scos",
+     "c.txt: " + io_error +
+         "; c.txt este incomplet, are doar 2 numere; ultimul rand din c.txt a ramas taiat si nu "
+         "a putut fi scos",
      "1\n2\n4"},
     {"a write taken in part, its retry failing, and the output's offset unknown",
      "write c.txt 3 0;write c.txt 4 " + eio + ";offset c.txt 1 " + eio,
-     "c.txt: " + io_error + "; ultimul rand din c.txt a ramas taiat si nu a putut fi scos",
+     "c.txt: " + io_error +
+         "; c.txt este incomplet, are doar 2 numere; ultimul rand din c.txt a ramas taiat si nu "
+         "a putut fi scos",
      "1\n2\n4"},
     {"a read error in the middle of an input", "read a.txt 2 " + eio,
      "a.txt: " + io_error + "; c.txt este incomplet, are doar 6 numere", merged},
@@ -197,6 +207,14 @@ TEST(FileFailures, EveryFailurePointEndsInTheResultOrOneErrorAndWholeLines) {
             const bool cut_told = r.error.find("a ramas taiat") != std::string::npos;
             EXPECT_TRUE(out == old || test::native(merged).starts_with(out)) << out;
             EXPECT_TRUE(out.empty() || out.ends_with('\n') || cut_told) << out << r.error;
+            // Said incomplete, the output holds just the whole lines the error counts.
+            if (const std::size_t at = r.error.find("este incomplet, are doar ");
+                at != std::string::npos) {
+              const std::string count =
+                  r.error.substr(at + 25, r.error.find_first_of(" ;", at + 25) - at - 25);
+              const auto lines = std::count(out.begin(), out.end(), '\n');
+              EXPECT_EQ(count == "un" ? 1 : std::stol(count), lines) << r.error;
+            }
           }
           if (r.fired.empty()) break;  // the run never made an N-th such call
           reached.insert(point.call + ' ' + file);

@@ -21,7 +21,7 @@ echo "a.txt b.txt full/c.txt" | sh "$here/wine_run.sh" "$exe" >out 2>err || stat
 
 failures=0
 [ "$status" = 1 ] || { echo "FAIL: status $status, expected 1"; failures=$((failures + 1)); }
-grep -qx 'interclasare: full/c.txt: nu mai este spatiu pe dispozitiv.' err ||
+grep -qx 'interclasare: full/c.txt: nu mai este spatiu pe dispozitiv; full/c.txt este incomplet, are doar 7281 de numere.' err ||
   { echo "FAIL: error line: $(cat err)"; failures=$((failures + 1)); }
 whole=$((65536 / 9 * 9))
 sed 's/$/\r/' a.txt >all
