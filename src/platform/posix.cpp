@@ -13,6 +13,7 @@
 #include <cassert>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <iterator>
 #include <optional>
@@ -25,6 +26,9 @@
 #include "platform/process.hpp"
 
 namespace interclasare::os {
+
+// Offsets and sizes past 2 GiB on every system: a 32-bit one is built with _FILE_OFFSET_BITS=64.
+static_assert(sizeof(off_t) >= sizeof(std::uint64_t), "files over 2 GiB need a 64-bit off_t");
 
 namespace {
 
