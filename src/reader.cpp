@@ -184,7 +184,8 @@ bool Reader::next(Number& nr) {
   const char* const digits = token + static_cast<int>(neg);
   unsigned count = 0;
   Magnitude value = plain::digits(digits, count);
-  if (count == 0) return next_slow(nr);
+  if (count == 0) [[unlikely]]
+    return next_padded(nr);
   const char* p = digits + count;
   // Eight digits are below the range's end; the digits after them, up to the type's, are taken
   // one by one, and only with all of them can it be past. One more is the general path's to
@@ -238,6 +239,7 @@ bool Reader::next_slow(Number& nr) {
     p = pos_;
   }
   if (ctrl_z_ends_ && *p == ctrl_z) return after_ctrl_z(p);
+  if (padded(p, nr)) return true;  // after whitespace the short paths did not take
   const std::uint64_t at = offset(p);
   std::string word;  // its first bytes, to quote
   char sign = '\0';
@@ -282,6 +284,67 @@ bool Reader::next_slow(Number& nr) {
       std::to_chars(nr.text.data(), nr.text.data() + nr.text.size(), nr.value).ptr -
       nr.text.data());
   pos_ = take_separator(pos_);  // as the short path does, so that the next number may take it
+  return true;
+}
+
+bool Reader::next_padded(Number& nr) { return padded(pos_, nr) || next_slow(nr); }
+
+// A number inside the block with a sign or leading zeros (any count of them), or "0", and a
+// separator after it: read as the short path reads, its text written plain. False, with
+// nothing taken, for anything else.
+bool Reader::padded(const char* token, Number& nr) {
+  const char* p = token;
+  const bool neg = *p == '-';
+  if (*p == '-' || *p == '+') ++p;
+  const char* const zeros = p;
+  // Eight at a time, then one by one: the sentinel after the block stops both.
+  static constexpr std::array<char, plain::word_digits> eight_zeros = {'0', '0', '0', '0',
+                                                                       '0', '0', '0', '0'};
+  while (std::memcmp(p, eight_zeros.data(), eight_zeros.size()) == 0) p += eight_zeros.size();
+  while (*p == '0') ++p;
+  unsigned count = 0;
+  Magnitude value = plain::digits(p, count);
+  const char* const digits = p;
+  if (count == 0) {
+    if (p == zeros) return false;  // no digit at all, or one that is not a number's
+    value = 0;
+  } else {
+    p += count;
+    if (count == plain::word_digits && !more_digits<plain::word_digits + 1>(p, value, neg)) {
+      return false;
+    }
+  }
+  const char* after = p + 1;
+  if (*p == '\r') {
+    if (p[1] != '\n') return false;
+    ++after;
+  } else if (*p != '\n' && *p != ' ' && *p != '\t') {
+    return false;
+  }
+  const Magnitude sign = 0 - static_cast<Magnitude>(neg);
+  const auto v = static_cast<Value>((value ^ sign) - sign);
+  if (v < last_) unsorted(offset(token), v);
+  if (*p == '\n' || *p == '\r') {
+    ++line_;
+    line_begin_ = after;
+  }
+  pos_ = after;
+  last_ = v;
+  nr.value = v;
+  // Plain text: a minus only before a magnitude that is not 0, then the significant digits
+  // (the slack after the block holds a copy's reach from any of them).
+  // Each copy of a size known here, which compiles to a few moves.
+  if (value == 0) {
+    nr.text[0] = '0';
+    nr.size = 1;
+  } else if (v < 0) {
+    nr.text[0] = '-';
+    std::memcpy(nr.text.data() + 1, digits, nr.text.size() - 1);
+    nr.size = static_cast<std::uint32_t>(p - digits) + 1;
+  } else {
+    std::memcpy(nr.text.data(), digits, nr.text.size());
+    nr.size = static_cast<std::uint32_t>(p - digits);
+  }
   return true;
 }
 

@@ -51,6 +51,10 @@ class Reader {
 
   // Kept out of line, and its calls taken as rare, so that next() stays short in the loop.
   [[gnu::noinline, gnu::cold]] bool next_slow(Number& nr);
+  // A number with a sign or leading zeros, else the general path: out of line, but not taken
+  // as rare (the compiler would make a rare path small, not fast).
+  [[gnu::noinline]] bool next_padded(Number& nr);
+  bool padded(const char* token, Number& nr);
   bool after_ctrl_z(const char* p);
   [[nodiscard]] bool ends_word(char c) const {
     return text::is_space(c) || (ctrl_z_ends_ && c == ctrl_z);

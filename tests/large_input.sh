@@ -3,6 +3,7 @@
 # and size need 64 bits (else "valoare prea mare" at its opening).
 #   large_input.sh [EMULATOR ...] PROGRAM
 set -euo pipefail
+set -- "${@:1:$#-1}" "$(realpath "${!#}")"  # the program from the folder it was named in
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
