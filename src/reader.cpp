@@ -81,6 +81,12 @@ bool more_digits(const char*& p, Magnitude& value, bool neg) {
   }
 }
 
+// The magnitude negated for a minus, in unsigned arithmetic, where value_min's cannot overflow.
+Value signed_value(Magnitude value, bool neg) {
+  const Magnitude sign = 0 - static_cast<Magnitude>(neg);  // all ones for a minus
+  return static_cast<Value>((value ^ sign) - sign);
+}
+
 }  // namespace
 
 Reader::Reader(os::Files& files, const os::Name& name, std::size_t block, text::Rules text_rules)
@@ -195,9 +201,7 @@ bool Reader::next(Number& nr) {
       [[unlikely]] {
     return next_slow(nr);
   }
-  // The magnitude negated for a minus, in unsigned arithmetic, where value_min's cannot overflow.
-  const Magnitude sign = 0 - static_cast<Magnitude>(neg);  // all ones for a minus
-  const auto v = static_cast<Value>((value ^ sign) - sign);
+  const Value v = signed_value(value, neg);
   // One separator after it, taken with it: LF, CR LF, a blank or a tab; its line counted after
   // the order is checked, which names the number's line. The sentinel after the block is none,
   // so a number that may go on in the next block goes the general way.
@@ -321,8 +325,7 @@ bool Reader::padded(const char* token, Number& nr) {
   } else if (*p != '\n' && *p != ' ' && *p != '\t') {
     return false;
   }
-  const Magnitude sign = 0 - static_cast<Magnitude>(neg);
-  const auto v = static_cast<Value>((value ^ sign) - sign);
+  const Value v = signed_value(value, neg);
   if (v < last_) unsorted(offset(token), v);
   if (*p == '\n' || *p == '\r') {
     ++line_;
@@ -331,9 +334,8 @@ bool Reader::padded(const char* token, Number& nr) {
   pos_ = after;
   last_ = v;
   nr.value = v;
-  // Plain text: a minus only before a magnitude that is not 0, then the significant digits
-  // (the slack after the block holds a copy's reach from any of them).
-  // Each copy of a size known here, which compiles to a few moves.
+  // Plain text: a minus only before a magnitude that is not 0, then the significant digits. Each
+  // copy is of a size known here, a few moves; the slack after the block holds its reach.
   if (value == 0) {
     nr.text[0] = '0';
     nr.size = 1;

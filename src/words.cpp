@@ -195,7 +195,7 @@ Error not_utf16(std::string_view what) {
   return Error(std::string(what) + ": contine octeti care nu sunt text UTF-16");
 }
 
-// Not reached here: code pages are Windows' (Wine's rows reach them), as are the two below.
+// Not reached here: code pages are Windows' (Wine's rows reach them).
 Error not_in_code_page(std::string_view what, unsigned page) {
   return Error(std::string(what) +
                ": contine octeti care nu sunt text nici UTF-8, nici in pagina de cod " +

@@ -11,6 +11,7 @@
 #include <random>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 #include "program.hpp"
 
@@ -721,6 +722,16 @@ INSTANTIATE_TEST_SUITE_P(Program, TerminalEditing, testing::ValuesIn(edit_rows()
 // The home folder the harness gives what it starts, as a shell's `~` finds it.
 std::string home() { return test_home().string(); }
 
+// An editor library that `make` puts in the folder, found first: one that is none, or lacks the
+// editor's calls. The names are read without it, where Tab is a blank and completes nothing.
+EditRow without_editor(std::string what, const std::string& make) {
+  return {.what = std::move(what),
+          .steps = {{"", "fis\tb.txt c.txt\n"}},
+          .status = 1,
+          .err = "interclasare: fis: nu exista un astfel de fisier sau director\n",
+          .around = make + " && LD_LIBRARY_PATH=$PWD exec {}"};
+}
+
 // Typed at a terminal, names are a shell's words whether the line editor runs or not: with
 // standard output redirected it does not, and in a build without it never.
 class TerminalPlain : public testing::TestWithParam<EditRow> {};
@@ -752,19 +763,10 @@ INSTANTIATE_TEST_SUITE_P(
         EditRow{.what = "standard output on the terminal",
                 .steps = {{"", "fisier\\ cu\\ spatiu.txt b.txt 'c'.txt\n"}},
                 .out = "2\n3\n"},
-        // An editor library that is none, or lacks the editor's calls: the names are read
-        // without it, where Tab is a blank and completes nothing.
-        EditRow{.what = "a libedit.so.2 that is no library",
-                .steps = {{"", "fis\tb.txt c.txt\n"}},
-                .status = 1,
-                .err = "interclasare: fis: nu exista un astfel de fisier sau director\n",
-                .around = "echo x >libedit.so.2 && LD_LIBRARY_PATH=$PWD exec {}"},
-        EditRow{.what = "a library as libedit.so.2 without the editor's calls",
-                .steps = {{"", "fis\tb.txt c.txt\n"}},
-                .status = 1,
-                .err = "interclasare: fis: nu exista un astfel de fisier sau director\n",
-                .around = "ln -s \"$(ldd \"$(command -v sh)\" | sed -n 's/.*libc[.]so[.]6 => "
-                          "\\([^ ]*\\).*/\\1/p')\" libedit.so.2 && LD_LIBRARY_PATH=$PWD exec {}"},
+        without_editor("a libedit.so.2 that is no library", "echo x >libedit.so.2"),
+        without_editor("a library as libedit.so.2 without the editor's calls",
+                       "ln -s \"$(ldd \"$(command -v sh)\" | sed -n 's/.*libc[.]so[.]6 => "
+                       "\\([^ ]*\\).*/\\1/p')\" libedit.so.2"),
         EditRow{.what = "a NUL typed in a name",
                 .steps = {{"", std::string("fisier\0x.txt b.txt c.txt\n", 25)}},
                 .status = 1,
