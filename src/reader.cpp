@@ -190,8 +190,7 @@ bool Reader::next(Number& nr) {
   const char* const digits = token + static_cast<int>(neg);
   unsigned count = 0;
   Magnitude value = plain::digits(digits, count);
-  if (count == 0) [[unlikely]]
-    return next_padded(nr);
+  if (count == 0) return next_padded(nr);
   const char* p = digits + count;
   // Eight digits are below the range's end; the digits after them, up to the type's, are taken
   // one by one, and only with all of them can it be past. One more is the general path's to

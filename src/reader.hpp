@@ -51,10 +51,10 @@ class Reader {
 
   // Kept out of line, and its calls taken as rare, so that next() stays short in the loop.
   [[gnu::noinline, gnu::cold]] bool next_slow(Number& nr);
-  // A number with a sign or leading zeros, else the general path: out of line, but not taken
-  // as rare (the compiler would make a rare path small, not fast).
-  [[gnu::noinline]] bool next_padded(Number& nr);
-  bool padded(const char* token, Number& nr);
+  // A number with a sign or leading zeros, else the general path: a call taken as rare, as the
+  // general one is, so that the loop is as without it; what it calls is still made fast.
+  [[gnu::noinline, gnu::cold]] bool next_padded(Number& nr);
+  [[gnu::noinline, gnu::hot]] bool padded(const char* token, Number& nr);
   bool after_ctrl_z(const char* p);
   [[nodiscard]] bool ends_word(char c) const {
     return text::is_space(c) || (ctrl_z_ends_ && c == ctrl_z);

@@ -70,6 +70,10 @@ std::vector<Case> limit_rows() {
       // One past either end, quoted as written; a sign and leading zeros included.
       {past_max, {}, column(1) + out_of_range + cut(past_max)},
       {past_min, {}, column(1) + out_of_range + cut(past_min)},
+      {"+" + past_max + '\n', {}, column(1) + out_of_range + cut("+" + past_max)},
+      {"-0" + past_min.substr(1) + ' ',
+       {},
+       column(1) + out_of_range + cut("-0" + past_min.substr(1))},
       {"1\n\n " + past_min + " 5", {1}, ":3:2" + out_of_range + cut(past_min)},
       {nines, {}, column(1) + out_of_range + cut(nines)},
       {"+00" + nines + '9', {}, column(1) + out_of_range + cut("+00" + nines + '9')},
