@@ -64,6 +64,12 @@ Identities::Identities(os::Files& files, const Opened& f1, const Opened& f2)
   // Closed, they are no file: nothing to refuse.
   output_ = files.identify(os::standard_output).value;
   errors_ = files.identify(os::standard_error).value;
+  // The questions went into the regular file standard output writes to: as an input, it would
+  // be read with them. Refused before the output is made.
+  if (output_.kind == Kind::regular) {
+    if (same(id1_, output_)) throw is_where_text_goes(f1.name, standard_output_name);
+    if (same(id2_, output_)) throw is_where_text_goes(f2.name, standard_output_name);
+  }
 }
 
 void Identities::refuse_as_output(const Opened& f3) const {

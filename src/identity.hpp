@@ -20,7 +20,8 @@ class Identities {
  public:
   // Refuses two inputs that are one file which cannot be read twice from its start (a pipe, a
   // FIFO, a terminal): its numbers would be split between the two by timing. /dev/null may be
-  // both. Refuses a file name that the system took for a device.
+  // both. Refuses an input that is the regular file standard output writes to, which holds the
+  // questions. Refuses a file name that the system took for a device.
   Identities(os::Files& files, const Opened& f1, const Opened& f2);
 
   // Refuses an output that is one of the inputs or standard input, before it is emptied:

@@ -17,9 +17,6 @@ namespace interclasare {
 
 namespace {
 
-// Bytes of a bad word kept to quote it: one more than a message shows, to know it was cut.
-constexpr std::size_t quoted = quote_max + 1;
-
 // An open input, or the error that stopped it, named.
 int opened(const os::Result<int>& fd, const std::string& name, const os::Name& path) {
   if (!fd.ok()) throw not_opened(name, fd.error, os::name_fault(path, fd.error));
@@ -250,10 +247,10 @@ bool Reader::next_slow(Number& nr) {
   unsigned significant = 0;  // digits after the leading zeros
   bool digits = false;
   Fault bad = Fault::none;
-  const auto quoted_enough = [&] { return bad != Fault::none && word.size() >= quoted; };
+  const auto quoted_enough = [&] { return bad != Fault::none && word.size() >= quote_kept; };
   for (;;) {
     for (; p != end_ && !ends_word(*p) && !quoted_enough(); ++p) {
-      if (word.size() < quoted) word += *p;
+      if (word.size() < quote_kept) word += *p;
       if (bad != Fault::none) continue;
       if (is_digit(*p)) {
         digits = true;
@@ -276,7 +273,8 @@ bool Reader::next_slow(Number& nr) {
     bad = Fault::out_of_range;
   }
   if (bad == Fault::not_a_number) {
-    fail_at(at, not_a_number(shown_word(word, text_.utf16()), !text_.utf16() && utf16_like(word)));
+    fail_at(at, not_a_number(shown_word(word, text_.utf16()),
+                             !text_.utf16() && utf16_like(word.substr(0, quote_max + 1))));
   }
   if (bad == Fault::out_of_range) fail_at(at, out_of_range(shown_word(word, text_.utf16())));
   const auto v = static_cast<Value>(sign == '-' ? 0 - value : value);  // unsigned: no overflow

@@ -41,19 +41,24 @@ std::size_t shown_as_is(std::string_view s) {
 }  // namespace
 
 std::string shown_word(const std::string& word, bool decoded) {
-  const std::string_view first = std::string_view(word).substr(0, quote_max);
+  const std::string_view all = word;
+  const std::string_view first = all.substr(0, quote_max);
   std::string out;
   std::size_t i = 0;
-  for (; i < first.size(); ++i) {
-    const auto b = static_cast<unsigned char>(first[i]);
+  while (i < first.size()) {
+    const std::string_view rest = first.substr(i);
+    // A backslash in a word is never a separator, on any system: always escaped.
+    const std::size_t size = first[i] == '\\' ? 0 : shown_as_is(all.substr(i));
     if (decoded && text::is_raw(first[i])) {
-      if (i + text::raw_mark_size > first.size()) break;  // a byte only in part within the quote
+      if (rest.size() < text::raw_mark_size) break;  // a byte only in part within the quote
       out += hex(text::raw_byte(&first[i]));
-      i += text::raw_mark_size - 1;
-    } else if (b > ' ' && b < 0x7f && b != '\\') {
-      out += first[i];
+      i += text::raw_mark_size;
+    } else if (size != 0) {
+      if (size > rest.size()) break;  // a character only in part within the quote
+      out.append(rest.substr(0, size));
+      i += size;
     } else {
-      out += hex(b);
+      out += hex(static_cast<unsigned char>(first[i++]));
     }
   }
   return i < word.size() ? out + "..." : out;

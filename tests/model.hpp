@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "invisible.hpp"
 #include "value.hpp"
 
 namespace model {
@@ -32,9 +33,43 @@ inline bool is_space(char c) {
 
 inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-// At most `limit` bytes, printable ASCII as is and the rest as \xHH, "..." when cut. In text
-// from UTF-16 (`utf16`), three bytes F8..FF are the one byte of the file they carry, shown only
-// when all three are within the limit.
+// The length of the well-formed UTF-8 sequence at the start of `s` (Unicode's table 3-7 of
+// byte ranges), or 0; and its code point in `cp`.
+inline std::size_t utf8_sequence(std::string_view s, char32_t& cp) {
+  struct Form {
+    unsigned char lead_low, lead_high, second_low, second_high;
+    std::size_t size;
+  };
+  static constexpr std::array<Form, 9> forms = {{{0x00, 0x7f, 0, 0, 1},
+                                                 {0xc2, 0xdf, 0x80, 0xbf, 2},
+                                                 {0xe0, 0xe0, 0xa0, 0xbf, 3},
+                                                 {0xe1, 0xec, 0x80, 0xbf, 3},
+                                                 {0xed, 0xed, 0x80, 0x9f, 3},
+                                                 {0xee, 0xef, 0x80, 0xbf, 3},
+                                                 {0xf0, 0xf0, 0x90, 0xbf, 4},
+                                                 {0xf1, 0xf3, 0x80, 0xbf, 4},
+                                                 {0xf4, 0xf4, 0x80, 0x8f, 4}}};
+  const auto at = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+  for (const Form& f : forms) {
+    if (at(0) < f.lead_low || at(0) > f.lead_high) continue;
+    if (s.size() < f.size) return 0;
+    if (f.size > 1 && (at(1) < f.second_low || at(1) > f.second_high)) return 0;
+    for (std::size_t i = 2; i < f.size; ++i) {
+      if (at(i) < 0x80 || at(i) > 0xbf) return 0;
+    }
+    static constexpr std::array<unsigned, 5> lead_bits = {0, 0x7f, 0x1f, 0x0f, 0x07};
+    cp = at(0) & lead_bits.at(f.size);
+    for (std::size_t i = 1; i < f.size; ++i) cp = cp * 64 + (at(i) & 0x3fU);
+    return f.size;
+  }
+  return 0;
+}
+
+// At most `limit` bytes, each character as is when it is visible (not a control, not one the
+// program's table of invisible ones holds, not the backslash, which is no separator here), the rest
+// as \xHH; "..." when cut, before a character the cut leaves in part. In text from UTF-16
+// (`utf16`), three bytes F8..FF are the one byte of the file they carry, shown only when all
+// three are within the limit.
 inline std::string shown(std::string_view bytes, std::size_t limit, bool utf16) {
   std::string out;
   const auto hex = [&](unsigned char b) {
@@ -44,18 +79,24 @@ inline std::string shown(std::string_view bytes, std::size_t limit, bool utf16) 
   };
   const std::string_view first = bytes.substr(0, limit);
   std::size_t i = 0;
-  for (; i < first.size(); ++i) {
+  while (i < first.size()) {
     const auto b = static_cast<unsigned char>(first[i]);
+    char32_t cp = 0;
     if (utf16 && b >= 0xf8) {
       if (i + 3 > first.size()) break;
       hex(static_cast<unsigned char>((b & 7U) * 64 +
                                      (static_cast<unsigned char>(first[i + 1]) & 7U) * 8 +
                                      (static_cast<unsigned char>(first[i + 2]) & 7U)));
-      i += 2;
-    } else if (b > 0x20 && b < 0x7f && b != '\\') {
-      out += first[i];
+      i += 3;
+    } else if (const std::size_t size = utf8_sequence(bytes.substr(i), cp);
+               size != 0 && cp >= 0x20 && cp != 0x7f && cp != '\\' &&
+               !interclasare::invisible(cp)) {
+      if (i + size > first.size()) break;  // cut by the limit
+      out += first.substr(i, size);
+      i += size;
     } else {
       hex(b);
+      ++i;
     }
   }
   return i < bytes.size() ? out + "..." : out;

@@ -80,7 +80,7 @@ std::vector<Case> number_rows() {
        .files = {{"a.txt", test::utf16le("1\r\n\xc8\x9a\r\n3\r\n")}, {"b.txt", ""}},
        .names = {"a.txt", "b.txt", "c.txt"},
        .status = 1,
-       .err = "interclasare: a.txt:2:1: se astepta un numar, s-a gasit \"\\xc8\\x9a\"; c.txt "
+       .err = "interclasare: a.txt:2:1: se astepta un numar, s-a gasit \"\u021a\"; c.txt "
               "este incomplet, are doar un numar\n",
        .out = "1\n"},
   };

@@ -132,10 +132,10 @@ const std::vector<Group> groups = {
                                    "1\0 \x01\x03",
                                    6),
           {1},
-          ":1:3" + not_a_number + "\"\\xc4\\x83\""},
+          ":1:3" + not_a_number + "\"\xc4\x83\""},
          {"\xFF\xFE" + std::string("=\xD8\x00\xDE", 4),
           {},
-          ":1:1" + not_a_number + "\"\\xf0\\x9f\\x98\\x80\""},
+          ":1:1" + not_a_number + "\"\xf0\x9f\x98\x80\""},
          {"\xFF\xFE" + std::string("\x00\xDC"
                                    "5\0",
                                    4),
@@ -157,10 +157,8 @@ const std::vector<Group> groups = {
                 return euros;
               }(),
           {1},
-          ":1:3" + not_a_number +
-              "\"\\xe2\\x82\\xac\\xe2\\x82\\xac\\xe2\\x82\\xac\\xe2\\x82\\xac\\xe2\\x82\\xac\\xe2\\"
-              "x82\\"
-              "xac\\xe2\\x82...\""},
+          // Six whole euro signs fill 18 of the quote's 20 bytes; the seventh is left out whole.
+          ":1:3" + not_a_number + "\"\u20ac\u20ac\u20ac\u20ac\u20ac\u20ac...\""},
      }},
     {"Surrogates",
      {
@@ -179,14 +177,14 @@ const std::vector<Group> groups = {
          // 43 690 bytes, the mark and 21 844 units, the last of them the pair's first half.
          {utf16le("1 " + std::string(21841, ' ') + "\xf0\x9f\x98\x80"),
           {1},
-          ":1:21844" + not_a_number + "\"\\xf0\\x9f\\x98\\x80\""},
+          ":1:21844" + not_a_number + "\"\xf0\x9f\x98\x80\""},
      }},
     {"PairThenLongWord",
      {
          // A pair, then more of its word than one read of the smallest blocks holds.
          {"\xFF\xFE" + std::string("\x3d\xd8\x00\xde", 4) + utf16le("AAAA").substr(2),
           {},
-          ":1:1" + not_a_number + "\"\\xf0\\x9f\\x98\\x80AAAA\""},
+          ":1:1" + not_a_number + "\"\xf0\x9f\x98\x80" + "AAAA\""},
      }},
     {"Utf8Edges",
      {
@@ -196,11 +194,10 @@ const std::vector<Group> groups = {
               std::string(
                   "\x7f\x00\x80\x00\xff\x07\x00\x08\xff\xff\x00\xd8\x00\xdc\xff\xdb\xff\xdf", 18),
           {},
+          // Shown as they are but for the controls (U+007F, U+0080) and the two noncharacters.
           ":1:1" + not_a_number +
-              "\"\\x7f\\xc2\\x80\\xdf\\xbf\\xe0\\xa0\\x80\\xef\\xbf\\xbf\\xf0\\x90\\x80\\x80\\xf4\\"
-              "x8f\\"
-              "xbf\\xbf\""},
-         {"\xFF\xFE" + bom, {}, ":1:1" + not_a_number + "\"\\xeb\\xaf\\xaf\\xbf\""},
+              "\"\\x7f\\xc2\\x80\u07ff\u0800\\xef\\xbf\\xbf\U00010000\\xf4\\x8f\\xbf\\xbf\""},
+         {"\xFF\xFE" + bom, {}, ":1:1" + not_a_number + "\"\ubbef\\xbf\""},
          {bom + "5\n6", {5, 6}, ""},
          {bom, {}, ""},
      }},
@@ -265,6 +262,21 @@ const std::vector<Group> groups = {
          {"1\n" + std::string(30, 'a'),
           {1},
           ":2:1" + not_a_number + "\"" + std::string(20, 'a') + "...\""},
+         // Letters are shown as a name shows them, as they are; what could pass for something
+         // else, a character that shows nothing, as \xHH.
+         {"1 \u021a 3", {1}, ":1:3" + not_a_number + "\"\u021a\""},
+         {"1 2\u200b3", {1}, ":1:3" + not_a_number + "\"2\\xe2\\x80\\x8b3\""},
+         {"\xc8", {}, ":1:1" + not_a_number + "\"\\xc8\""},
+         // A letter that the quote's 20 bytes would cut is left out whole.
+         {std::string(19, 'a') + "\u0103b",
+          {},
+          ":1:1" + not_a_number + "\"" + std::string(19, 'a') + "...\""},
+         {std::string(18, 'a') + "\u0103b",
+          {},
+          ":1:1" + not_a_number + "\"" + std::string(18, 'a') + "\u0103...\""},
+         {std::string(17, 'a') + "\U0001f600",
+          {},
+          ":1:1" + not_a_number + "\"" + std::string(17, 'a') + "...\""},
      }},
     {"FirstTellingByte",
      {
@@ -383,8 +395,8 @@ const std::vector<Group> ctrl_z_groups = {
     // In UTF-16 the letter T with comma below is 1A 02: half a letter, never a Ctrl-Z.
     {"CtrlZHalfALetter",
      {
-         {utf16le("1\r\n\xc8\x9a\r\n"), {1}, ":2:1" + not_a_number + "\"\\xc8\\x9a\""},
-         {utf16be("\xc8\x9a"), {}, ":1:1" + not_a_number + "\"\\xc8\\x9a\""},
+         {utf16le("1\r\n\xc8\x9a\r\n"), {1}, ":2:1" + not_a_number + "\"\u021a\""},
+         {utf16be("\xc8\x9a"), {}, ":1:1" + not_a_number + "\"\u021a\""},
      }},
 };
 const std::vector<Group> byte_groups = {
