@@ -26,11 +26,28 @@ inline std::uint64_t digits(const char* p, unsigned& count) {
   // 0x76 (the first 0x77) reaches 0x80.
   const std::uint64_t not_digits = (values | (values + 0x7676767676767677U)) & 0x8080808080808080U;
   count = static_cast<unsigned>(std::countr_zero(not_digits)) / 8;
+  if (count == 0) return 0;
   // The digits, as the last ones of eight (the shift masked so that a count of 0 is defined).
   std::uint64_t v = (values + 1) << ((64 - 8 * count) & 63U);
   v = (v * 10 + (v >> 8U)) & 0x00FF00FF00FF00FFU;    // pairs of digits
   v = (v * 100 + (v >> 16U)) & 0x0000FFFF0000FFFFU;  // groups of four
   return (v * 10000 + (v >> 32U)) & 0xFFFFFFFFU;     // all eight
+}
+
+// Past the '0' bytes that begin the text at `p`, eight at a time: the first byte that is not
+// one. Something other than a '0' must follow them within the bytes read, as a sentinel does.
+inline const char* past_zeros(const char* p) {
+  constexpr std::uint64_t zeros = 0x3030303030303030U;
+  std::uint64_t word = 0;
+  for (;; p += sizeof word) {
+    std::memcpy(&word, p, sizeof word);
+    word ^= zeros;  // a '0' becomes 0
+    if (word != 0) break;
+  }
+  // The first byte that is not 0: the lowest in memory, whichever end the system puts first.
+  const int bits =
+      std::endian::native == std::endian::big ? std::countl_zero(word) : std::countr_zero(word);
+  return p + bits / 8;
 }
 
 }  // namespace interclasare::plain

@@ -25,7 +25,7 @@ int opened(const os::Result<int>& fd, const std::string& name, const os::Name& p
 
 // Whether a word is ASCII with a NUL before or after each byte: text in UTF-16, read without
 // the byte order mark that would have said so.
-bool utf16_like(const std::string& word) {
+bool utf16_like(std::string_view word) {
   if (word.size() < 2) return false;
   for (const std::size_t nul_at : {0U, 1U}) {
     bool alike = true;
@@ -177,17 +177,42 @@ const char* Reader::take_separator(const char* p) {
   return p;
 }
 
+// The common case, kept short: at most value_digits digits in plain form, led by 1 to 9, after a
+// sign or none, from where the separator of the number before ended, and a separator after them
+// inside this block. Its text is copied as it stands, but for a plus, which costs far less than
+// formatting. Leading zeros, or "0", take a branch of their own; anything else, the general path.
 bool Reader::next(Number& nr) {
-  // The common case, kept short: at most value_digits digits in plain form, led by 1 to 9 (not
-  // "007" nor "-0"; "0" alone goes the general way), after "-" or no sign, from where the separator
-  // of the number before ended, and a separator after them inside this block. Its text is copied as
-  // it stands, which costs far less than formatting.
   const char* const token = pos_;
-  const bool neg = *token == '-';
-  const char* const digits = token + static_cast<int>(neg);
+  const auto sign = static_cast<unsigned char>(*token);
+  const bool neg = sign == '-';
+  const char* const text = token + static_cast<int>(sign == '+');  // written without a plus
+  const char* const digits = text + static_cast<int>(neg);
+  unsigned count = 0;
+  const Magnitude value = plain::digits(digits, count);
+  if (count == 0) [[unlikely]] {
+    return short_zeros(token, digits, neg, nr);
+  }
+  return short_finish<false>(token, text, digits, count, value, neg, nr);
+}
+
+// Leading zeros (any count of them) or "0", after a sign or none: read as plain numbers are, and
+// written plain. The text is copied from the last zero when it stands for the number or gives
+// its place to a minus.
+bool Reader::short_zeros(const char* token, const char* zeros, bool neg, Number& nr) {
+  if (*zeros != '0') return next_slow(nr);  // no digit, or one that is not a number's
+  const char* const digits = plain::past_zeros(zeros);
   unsigned count = 0;
   Magnitude value = plain::digits(digits, count);
-  if (count == 0) return next_padded(nr);
+  if (count == 0) value = 0;
+  const bool from_zero = neg || value == 0;
+  assert(digits > zeros);  // the zero that the text may begin at is the word's
+  return short_finish<true>(token, digits - static_cast<int>(from_zero), digits, count, value, neg,
+                            nr);
+}
+
+template <bool FromZero>
+bool Reader::short_finish(const char* token, const char* text, const char* digits, unsigned count,
+                          Magnitude value, bool neg, Number& nr) {
   const char* p = digits + count;
   // Eight digits are below the range's end; the digits after them, up to the type's, are taken
   // one by one, and only with all of them can it be past. One more is the general path's to
@@ -222,13 +247,17 @@ bool Reader::next(Number& nr) {
   pos_ = after;
   last_ = v;
   nr.value = v;
-  nr.size = static_cast<std::uint32_t>(p - token);
-  std::memcpy(nr.text.data(), token, nr.text.size());  // the slack after the block makes room
+  nr.size = static_cast<std::uint32_t>(p - text);
+  std::memcpy(nr.text.data(), text, nr.text.size());  // the slack after the block makes room
+  if constexpr (FromZero) {
+    if (v < 0) nr.text[0] = '-';  // over the last zero
+  }
   return true;
 }
 
-// Any word: one that runs across blocks, has a plus sign or leading zeros, or is bad. A bad word
-// is read only until the quote of it is in hand, so that it costs little however long it runs.
+// Any word: one that runs across blocks or is bad, and whitespace the short path does not take.
+// A bad word is read only until the quote of it is in hand, so that it costs little however
+// long it runs.
 bool Reader::next_slow(Number& nr) {
   const char* p = pos_;
   for (;;) {
@@ -239,18 +268,24 @@ bool Reader::next_slow(Number& nr) {
     p = pos_;
   }
   if (ctrl_z_ends_ && *p == ctrl_z) return after_ctrl_z(p);
-  if (padded(p, nr)) return true;  // after whitespace the short paths did not take
+  if (p != pos_) {  // the short path once more, after whitespace it did not take
+    pos_ = p;
+    return next(nr);
+  }
   const std::uint64_t at = offset(p);
-  std::string word;  // its first bytes, to quote
+  // Its first bytes, to quote, kept here: no word allocates, however it runs across blocks.
+  std::array<char, quote_kept> kept{};
+  std::size_t size = 0;
   char sign = '\0';
   Magnitude value = 0;
   unsigned significant = 0;  // digits after the leading zeros
   bool digits = false;
   Fault bad = Fault::none;
-  const auto quoted_enough = [&] { return bad != Fault::none && word.size() >= quote_kept; };
+  const auto quoted_enough = [&] { return bad != Fault::none && size == kept.size(); };
   for (;;) {
     for (; p != end_ && !ends_word(*p) && !quoted_enough(); ++p) {
-      if (word.size() < quote_kept) word += *p;
+      const bool first = size == 0;
+      if (size < kept.size()) kept.at(size++) = *p;
       if (bad != Fault::none) continue;
       if (is_digit(*p)) {
         digits = true;
@@ -258,7 +293,7 @@ bool Reader::next_slow(Number& nr) {
         // One significant digit more than the type has is past the range, whatever follows.
         if (significant > value_digits) bad = Fault::out_of_range;
         value = value * 10 + digit(*p);
-      } else if (word.size() == 1 && (*p == '-' || *p == '+')) {
+      } else if (first && (*p == '-' || *p == '+')) {
         sign = *p;
       } else {
         bad = Fault::not_a_number;
@@ -272,6 +307,7 @@ bool Reader::next_slow(Number& nr) {
   if (bad == Fault::none && value > magnitude_max + (sign == '-' ? 1U : 0U)) {
     bad = Fault::out_of_range;
   }
+  const std::string_view word(kept.data(), size);
   if (bad == Fault::not_a_number) {
     fail_at(at, not_a_number(shown_word(word, text_.utf16()),
                              !text_.utf16() && utf16_like(word.substr(0, quote_max + 1))));
@@ -285,65 +321,6 @@ bool Reader::next_slow(Number& nr) {
       std::to_chars(nr.text.data(), nr.text.data() + nr.text.size(), nr.value).ptr -
       nr.text.data());
   pos_ = take_separator(pos_);  // as the short path does, so that the next number may take it
-  return true;
-}
-
-bool Reader::next_padded(Number& nr) { return padded(pos_, nr) || next_slow(nr); }
-
-// A number inside the block with a sign or leading zeros (any count of them), or "0", and a
-// separator after it: read as the short path reads, its text written plain. False, with
-// nothing taken, for anything else.
-bool Reader::padded(const char* token, Number& nr) {
-  const char* p = token;
-  const bool neg = *p == '-';
-  if (*p == '-' || *p == '+') ++p;
-  const char* const zeros = p;
-  // Eight at a time, then one by one: the sentinel after the block stops both.
-  static constexpr std::array<char, plain::word_digits> eight_zeros = {'0', '0', '0', '0',
-                                                                       '0', '0', '0', '0'};
-  while (std::memcmp(p, eight_zeros.data(), eight_zeros.size()) == 0) p += eight_zeros.size();
-  while (*p == '0') ++p;
-  unsigned count = 0;
-  Magnitude value = plain::digits(p, count);
-  const char* const digits = p;
-  if (count == 0) {
-    if (p == zeros) return false;  // no digit at all, or one that is not a number's
-    value = 0;
-  } else {
-    p += count;
-    if (count == plain::word_digits && !more_digits<plain::word_digits + 1>(p, value, neg)) {
-      return false;
-    }
-  }
-  const char* after = p + 1;
-  if (*p == '\r') {
-    if (p[1] != '\n') return false;
-    ++after;
-  } else if (*p != '\n' && *p != ' ' && *p != '\t') {
-    return false;
-  }
-  const Value v = signed_value(value, neg);
-  if (v < last_) unsorted(offset(token), v);
-  if (*p == '\n' || *p == '\r') {
-    ++line_;
-    line_begin_ = after;
-  }
-  pos_ = after;
-  last_ = v;
-  nr.value = v;
-  // Plain text: a minus only before a magnitude that is not 0, then the significant digits. Each
-  // copy is of a size known here, a few moves; the slack after the block holds its reach.
-  if (value == 0) {
-    nr.text[0] = '0';
-    nr.size = 1;
-  } else if (v < 0) {
-    nr.text[0] = '-';
-    std::memcpy(nr.text.data() + 1, digits, nr.text.size() - 1);
-    nr.size = static_cast<std::uint32_t>(p - digits) + 1;
-  } else {
-    std::memcpy(nr.text.data(), digits, nr.text.size());
-    nr.size = static_cast<std::uint32_t>(p - digits);
-  }
   return true;
 }
 

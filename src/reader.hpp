@@ -49,12 +49,16 @@ class Reader {
   Reader(std::string name, os::Files* files, int fd, text::Bytes bytes, std::size_t block,
          text::Rules text_rules);
 
+  // A number whose digits after its sign, at `zeros`, begin with a 0: next() for it.
+  bool short_zeros(const char* token, const char* zeros, bool neg, Number& nr);
+  // What next() and short_zeros() share once the digits are known: the range, the separator,
+  // the order and the text, which begins at `text`, a zero that stands for a minus when
+  // `FromZero` and the number is below 0.
+  template <bool FromZero>
+  bool short_finish(const char* token, const char* text, const char* digits, unsigned count,
+                    Magnitude value, bool neg, Number& nr);
   // Kept out of line, and its calls taken as rare, so that next() stays short in the loop.
   [[gnu::noinline, gnu::cold]] bool next_slow(Number& nr);
-  // A number with a sign or leading zeros, else the general path: a call taken as rare, as the
-  // general one is, so that the loop is as without it; what it calls is still made fast.
-  [[gnu::noinline, gnu::cold]] bool next_padded(Number& nr);
-  [[gnu::noinline, gnu::hot]] bool padded(const char* token, Number& nr);
   bool after_ctrl_z(const char* p);
   [[nodiscard]] bool ends_word(char c) const {
     return text::is_space(c) || (ctrl_z_ends_ && c == ctrl_z);

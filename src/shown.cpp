@@ -40,7 +40,7 @@ std::size_t shown_as_is(std::string_view s) {
 
 }  // namespace
 
-std::string shown_word(const std::string& word, bool decoded) {
+std::string shown_word(std::string_view word, bool decoded) {
   const std::string_view all = word;
   const std::string_view first = all.substr(0, quote_max);
   std::string out;

@@ -22,6 +22,6 @@ inline constexpr std::size_t quote_kept = quote_max + 4 - 1;
 // quote_max, shown as a name is on POSIX (the backslash escaped), with "..." when it was cut
 // (before a character the cut leaves in part). In text decoded from UTF-16 (`decoded`), a byte
 // that was no character shows as the byte the file holds.
-std::string shown_word(const std::string& word, bool decoded);
+std::string shown_word(std::string_view word, bool decoded);
 
 }  // namespace interclasare

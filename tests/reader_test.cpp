@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "counted_new.hpp"
 #include "harness.hpp"
 #include "plain.hpp"
 #include "rows.hpp"
@@ -447,6 +448,21 @@ INSTANTIATE_TEST_SUITE_P(
                     DigitsRow{"07", 0, 0}, DigitsRow{":5", 0, 0}, DigitsRow{"/5", 0, 0},
                     DigitsRow{"-5", 0, 0}, DigitsRow{"\xB1", 0, 0}),
     test::row_name);
+
+// Words longer than a string keeps in itself, each across several blocks, read a byte at a time:
+// no number of any form allocates.
+TEST(Reader, NoNumberAllocatesHoweverItRunsAcrossBlocks) {
+  const std::string zeros(30, '0');
+  const std::string bytes =
+      "-" + zeros + "5\n+" + zeros + ' ' + zeros + "7\t" + zeros + "8\r\n+" + zeros + "9";
+  Reader reader("in", harness::given(bytes, {1}), 3, harness::rules(false));
+  std::vector<interclasare::Value> got;
+  got.reserve(5);
+  const std::size_t before = test::allocations();
+  for (interclasare::Number nr; reader.next(nr);) got.push_back(nr.value);
+  EXPECT_EQ(test::allocations(), before);
+  EXPECT_EQ(got, (std::vector<interclasare::Value>{-5, 0, 7, 8, 9}));
+}
 
 TEST(Reader, RefusesWhatCannotBeOpenedOrRead) {
   const test::TempDir dir;
