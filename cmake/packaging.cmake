@@ -39,6 +39,14 @@ string(REPLACE "\n.SH OPTIUNI\n" "${windows_section}\n.SH OPTIUNI\n" manual "${m
 if(NOT windows_section OR NOT manual MATCHES "\n\\.SH WINDOWS\n.*\n\\.SH OPTIUNI\n")
   message(FATAL_ERROR "the manual's WINDOWS section was not moved first")
 endif()
+# Windows has no man to open the English page with, and cmd runs none of the POSIX example:
+# the WINDOWS section gives it in cmd's words.
+string(REGEX REPLACE "\n\\.PP\nAceeasi pagina, in engleza, este\n\\.BR \"man [^\n]*\n" "\n" manual
+                     "${manual}")
+string(REGEX REPLACE "\n\\.SH EXEMPLU\n.*\n\\.SH RAPORTAREA" "\n.SH RAPORTAREA" manual "${manual}")
+if(manual MATCHES "man \\\\-L" OR manual MATCHES "\n\\.SH EXEMPLU\n")
+  message(FATAL_ERROR "the manual's POSIX example or its English page's command is still there")
+endif()
 file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/interclasare-windows.1 "${manual}")
 find_program(MANDOC mandoc REQUIRED)
 add_custom_command(OUTPUT interclasare.html

@@ -326,9 +326,12 @@ bool Reader::next_slow(Number& nr) {
 
 // A Ctrl-Z is the end when nothing but blanks, line ends and Ctrl-Z follow it; anything else
 // after it would be lost unseen, as `copy /b` appending to a file that ends in one leaves it.
+// Typed at a keyboard, what would follow never comes: there the rest of its line, which a read of
+// the console hands over whole, is all that is looked at, as `copy con` takes it.
 bool Reader::after_ctrl_z(const char* p) {
   const std::uint64_t at = offset(p);
   const std::uint64_t line = line_;  // refill() may take back a line for a CR LF it splits
+  const bool typed = typed_here();
   for (;;) {
     for (; p != end_; ++p) {
       if (!is_space(*p) && *p != ctrl_z) {
@@ -337,9 +340,21 @@ bool Reader::after_ctrl_z(const char* p) {
       }
     }
     pos_ = p;
+    if (typed) {
+      at_end_ = true;
+      return false;
+    }
     if (!refill()) return false;
     p = pos_;
   }
+}
+
+// Whether the input is a terminal, or a console, where a person types it. When the system
+// cannot say, it is read as a file is.
+bool Reader::typed_here() const {
+  if (file_.get() < 0) return false;
+  const os::Result<os::FileId> id = file_.files().identify(file_.get());
+  return id.ok() && id.value.kind == os::FileId::Kind::terminal;
 }
 
 os::Code Reader::close() { return file_.close(); }

@@ -60,6 +60,7 @@ class Reader {
   // Kept out of line, and its calls taken as rare, so that next() stays short in the loop.
   [[gnu::noinline, gnu::cold]] bool next_slow(Number& nr);
   bool after_ctrl_z(const char* p);
+  [[nodiscard]] bool typed_here() const;
   [[nodiscard]] bool ends_word(char c) const {
     return text::is_space(c) || (ctrl_z_ends_ && c == ctrl_z);
   }

@@ -156,6 +156,18 @@ std::string numbers(std::uint64_t count) {
 Error system_error(const std::string& name, int code) { return Error(name + ": " + reason(code)); }
 
 Error not_opened(const std::string& name, int code, const os::NameFault& fault) {
+  // No other program to close it in: the shell opened it for this one.
+  // Not reached here: only Windows refuses a file for being in use (Wine's rows reach it).
+  switch (fault.stream) {
+    case 0:
+      return is_standard_input(name);
+    case 1:
+      return is_where_text_goes(name, standard_output_name);
+    case 2:
+      return is_where_text_goes(name, standard_error_name);
+    default:
+      break;
+  }
   if (!fault.device.empty()) {
     return Error(name + ": Windows ia numele drept dispozitivul " + fault.device +
                  ", care nu se deschide (" + reason(code) + "); alegeti alt nume");

@@ -221,6 +221,31 @@ std::vector<Case> identity_rows() {
               "nume\n"},
       // Named as itself, a device is what the user asked for.
       {.what = "the output NUL named as itself", .files = abc, .names = {"a.txt", "b.txt", "NUL"}},
+      // A file cmd opened for the program's own stream, which shares it with no other open:
+      // no other program holds it, and the reason says whose it is, however it is spelled. The
+      // inner cmd takes the redirection that the caret keeps from the outer one. (Wine's cmd
+      // reads a line that begins "2>" as a command: standard error's is a unit row.)
+      {.what = "the output the file cmd redirects standard output to",
+       .files = {abc[0], abc[1], {"log.txt", ""}},
+       .names = {"a.txt", "b.txt", "LOG.TXT."},
+       .status = 1,
+       .err = "interclasare: LOG.TXT.: este chiar fisierul in care se scrie iesirea standard\n",
+       .prompts = 0,
+       .after = Files{abc[0], abc[1], {"log.txt", shown(3)}},
+       .launcher = "cmd /c ^>^>log.txt"},
+      {.what = "an input the file cmd redirects standard output to",
+       .files = abc,
+       .names = {"a.txt", "b.txt", "c.txt"},
+       .status = 1,
+       .err = "interclasare: a.txt: este chiar fisierul in care se scrie iesirea standard\n",
+       .prompts = 0,
+       .after = Files{{"a.txt", abc[0].second + shown(3)}, abc[1]},
+       .launcher = "cmd /c ^>^>a.txt"},
+      {.what = "the output the names file, spelled otherwise",
+       .files = {abc[0], abc[1], {"n.txt", "a.txt b.txt .\\N.TXT\n"}},
+       .status = 1,
+       .err = "interclasare: .\\N.TXT: este chiar intrarea standard, de unde s-au citit numele\n",
+       .redirect = "< n.txt"},
   };
   rows.insert(rows.end(), windows.begin(), windows.end());
 #endif

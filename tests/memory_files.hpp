@@ -16,10 +16,12 @@ namespace memory {
 
 // Files by name, as given: an input that is not there is missing, an output is made. Each open
 // file is a descriptor from 3 on with its own offset; a file's identity is its name's, and the
-// standard streams are pipes of their own.
+// standard streams are pipes of their own. A file named as `typed` is a keyboard's: a terminal,
+// which hands over one line a read, as a console does.
 class Files final : public interclasare::os::Files {
  public:
-  explicit Files(std::map<std::string, std::string> files) : files_(std::move(files)) {}
+  explicit Files(std::map<std::string, std::string> files, std::string typed = {})
+      : files_(std::move(files)), typed_(std::move(typed)) {}
 
   // What `name` holds, or nothing when there is no such file.
   [[nodiscard]] std::optional<std::string> file(const std::string& name) const {
@@ -41,7 +43,11 @@ class Files final : public interclasare::os::Files {
   interclasare::os::Result<std::size_t> read(int fd, char* buf, std::size_t size) override {
     Open& file = open_.at(fd);
     const std::string& bytes = files_.at(file.name);
-    const std::size_t n = std::min(size, bytes.size() - std::min(file.at, bytes.size()));
+    std::size_t n = std::min(size, bytes.size() - std::min(file.at, bytes.size()));
+    if (file.name == typed_) {
+      const std::size_t line_end = bytes.find('\n', file.at);
+      if (line_end != std::string::npos) n = std::min(n, line_end + 1 - file.at);
+    }
     std::copy_n(bytes.data() + file.at, n, buf);
     file.at += n;
     return {n, 0};
@@ -60,7 +66,8 @@ class Files final : public interclasare::os::Files {
     if (fd <= 2) return {{.kind = Kind::fifo, .known = true, .file = {std::uint64_t(fd), 1}}, 0};
     const auto number =
         static_cast<std::uint64_t>(std::distance(files_.begin(), files_.find(open_.at(fd).name)));
-    return {{.kind = Kind::regular, .known = true, .file = {number, 0}}, 0};
+    const Kind kind = open_.at(fd).name == typed_ ? Kind::terminal : Kind::regular;
+    return {{.kind = kind, .known = true, .file = {number, 0}}, 0};
   }
   interclasare::os::Result<std::uint64_t> offset(int fd) override { return {open_.at(fd).at, 0}; }
   interclasare::os::Code cut(int fd, std::uint64_t size) override {
@@ -81,6 +88,7 @@ class Files final : public interclasare::os::Files {
   }
 
   std::map<std::string, std::string> files_;
+  std::string typed_;
   std::map<int, Open> open_;
   int next_ = 3;
 };

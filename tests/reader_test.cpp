@@ -8,6 +8,7 @@
 
 #include "counted_new.hpp"
 #include "harness.hpp"
+#include "memory_files.hpp"
 #include "plain.hpp"
 #include "rows.hpp"
 #include "support.hpp"
@@ -462,6 +463,34 @@ TEST(Reader, NoNumberAllocatesHoweverItRunsAcrossBlocks) {
   for (interclasare::Number nr; reader.next(nr);) got.push_back(nr.value);
   EXPECT_EQ(test::allocations(), before);
   EXPECT_EQ(got, (std::vector<interclasare::Value>{-5, 0, 7, 8, 9}));
+}
+
+// Ctrl-Z typed at a keyboard ends what is typed with the rest of its line, as `copy con` takes it:
+// the lines after it are never read. In a file, what follows it is still an error.
+TEST(Reader, CtrlZEndsWhatIsTypedWithItsLine) {
+  struct Row {
+    std::string keys;
+    bool typed;  // at a keyboard, or in a file
+    std::vector<interclasare::Value> numbers;
+    std::string error;
+  };
+  const std::string after = ": Ctrl-Z (0x1A) incheie textul, dar dupa el urmeaza alt text";
+  const std::vector<Row> rows = {
+      {"1\r\n3\r\n\x1a\r\n5\r\n", true, {1, 3}, ""},
+      {"1\r\n3\x1a\r\nx\r\n", true, {1, 3}, ""},
+      {"1\r\n \x1a\x1a \r\n\x1a\r\n", true, {1}, ""},
+      {"1\r\n\x1a 5\r\n", true, {1}, "CON:2:1" + after},
+      {"1\r\n3\r\n\x1a\r\n5\r\n", false, {1, 3}, "CON:3:1" + after},
+  };
+  for (const Row& row : rows) {
+    memory::Files files({{"CON", row.keys}}, row.typed ? "CON" : "");
+    const model::Parsed got = harness::numbers_of([&] {
+      return std::make_unique<Reader>(files, interclasare::os::name("CON"), Reader::default_block,
+                                      harness::rules(true));
+    });
+    EXPECT_EQ(got.numbers, row.numbers) << testing::PrintToString(row.keys);
+    EXPECT_EQ(got.error, row.error) << testing::PrintToString(row.keys);
+  }
 }
 
 TEST(Reader, RefusesWhatCannotBeOpenedOrRead) {

@@ -7,6 +7,11 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+#endif
+
 #include "platform/files.hpp"
 #include "platform/traits.hpp"
 #include "rows.hpp"
@@ -146,5 +151,36 @@ TEST(NameFault, IsThisSystemsOwn) {
   EXPECT_FALSE(os::name_fault(os::name("  ")).trimmed);
   EXPECT_EQ(os::name_fault(os::name("  "), ENOENT).trimmed, windows);
 }
+
+#ifdef _WIN32
+// A file that one of the program's own streams holds without sharing, as cmd's redirections
+// leave it, is named as that stream, whatever the name's spelling; one held by another open is
+// no stream's.
+TEST(NameFault, NamesTheProgramsOwnStreamThatHoldsTheFile) {
+  namespace os = interclasare::os;
+  const test::TempDir dir;
+  const std::string path = (dir / "held.txt").string();
+  test::write_file(dir / "held.txt", "");
+  for (const int stream : {-1, os::standard_input, os::standard_output, os::standard_error}) {
+    const HANDLE held = CreateFileW(os::name(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0,
+                                    nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(held), 0);
+    const int saved = stream >= 0 ? _dup(stream) : -1;
+    if (stream >= 0) _dup2(fd, stream);
+    const os::Name spelled = os::name(dir.path().string() + "\\HELD.TXT.");
+    const os::Result<int> opened = os::open_output(spelled);
+    const int named = os::name_fault(spelled, opened.error).stream;
+    // Put back before anything is printed.
+    if (stream >= 0) {
+      _dup2(saved, stream);
+      _close(saved);
+    }
+    _close(fd);
+    EXPECT_EQ(opened.error, os::in_use) << stream;
+    EXPECT_EQ(named, stream);
+  }
+}
+#endif
 
 }  // namespace devices_test

@@ -211,6 +211,62 @@ session "a refusal with words left on the line, then the pause" C.UTF-8 direct \
 check "status" 1 "$status"
 check "input untouched" $'1\n3\n.' "$(content "$work/d/număr.txt")"
 
+# Enter typed while a long merge runs, the last just before the request: the window still
+# waits for a new one, each time, keys that reach the console late from a loaded machine too.
+seq 1 2 400000 >"$work/odd.txt"
+seq 2 2 400000 >"$work/even.txt"
+for run in 1 2 3; do
+  console C.UTF-8 "wine '$exe'; echo STATUS=\$?"
+  cp "$work/odd.txt" "$work/even.txt" "$work/d/"
+  wait_for "Nume fisier 1:" || { failures=$((failures + 1)); continue; }
+  type_line "odd.txt even.txt long.txt"
+  # Typed until the request shows, once the merge has begun.
+  for _ in $(seq 1 1200); do [ -s "$work/d/long.txt" ] && break; sleep 0.05; done
+  for _ in $(seq 1 1200); do
+    screen | grep -qF "Apasati Enter" && break
+    tmux -L "$sock" send-keys -t t Enter
+    sleep 0.05
+  done
+  sleep 2 # that nothing happens has no event to wait for
+  if screen | grep -q STATUS=; then
+    echo "FAIL: Enter typed during a long merge, run $run: the window closed without a new one"
+    failures=$((failures + 1))
+  fi
+  tmux -L "$sock" send-keys -t t Enter
+  wait_for "STATUS=" || { failures=$((failures + 1)); continue; }
+  check "the long merge's status, run $run" 0 "$(screen | sed -n 's/^STATUS=//p')"
+  check "the long merge's lines, run $run" 400000 "$(wc -l <"$work/d/long.txt")"
+done
+
+# The manual's example in cmd, typed as it stands (the program by its path), each command once
+# cmd asks for it: the screen shows what the page does, the folder in the prompts aside.
+manual_example=$(sed -n '/^ *C:\\lucru> echo 1 4 9/,/^$/p' "$(dirname "$0")/manual.en.txt" |
+  sed -e 's/^ *//' -e '/^$/d')
+console C.UTF-8 "wine cmd"
+asked=1   # the lines that ask: cmd's prompts and the program's first question
+answers=0 # answers to type still, after the program started at the console
+while IFS= read -r line; do
+  if [ "$answers" -gt 0 ]; then
+    wait_for "${line%%: *}:" || failures=$((failures + 1))
+    type_line "${line#*: }"
+    answers=$((answers - 1))
+  elif [[ $line == 'C:\lucru> '* ]]; then
+    command=${line#'C:\lucru> '}
+    wait_prompts "$asked" || failures=$((failures + 1))
+    [ "$command" = interclasare ] && answers=3
+    command=${command/%interclasare/\"$windows_exe\"}
+    type_line "$command"
+    asked=$((asked + 1 + (answers > 0)))
+  fi
+done <<<"$manual_example"
+wait_prompts $((asked + 1)) || failures=$((failures + 1)) # the last run's questions, then cmd's
+on_screen=
+while IFS= read -r line; do
+  [[ $line =~ ^[A-Z]:[^\ \>]*\> ]] && line="C:\\lucru> ${line#*>}"
+  on_screen+=${on_screen:+$'\n'}${line//"\"$windows_exe\""/interclasare}
+done < <(screen | sed -n '/> *echo 1 4 9/,$p' | sed '$d')
+check "the manual's example in cmd" "$manual_example" "$on_screen"
+
 # cmd writes a pipe in the console's code page (852 here, not the ANSI 1250).
 at_cmd "names piped from cmd" ro_RO.UTF-8 "echo număr.txt b.txt ieşire-ă.txt| \"$windows_exe\""
 check "status" 0 "$status"
@@ -294,6 +350,15 @@ ctrl_c "Ctrl-C typed at the second prompt" "" "număr.txt"
 check "nothing made" "a b.txt b.txt numar.txt număr.txt" "$(files)"
 ctrl_c "Ctrl-C typed while numbers are typed into CON" $'1\r\n' "CON b.txt c.txt" "1"
 check "the output's whole lines" $'1\r\n.' "$(content "$work/d/c.txt")"
+
+# Numbers typed into the console end at a line of Ctrl-Z, as `copy con` takes it, or at a
+# Ctrl-Z that ends a line's numbers; the merge then completes.
+for input in CON 'CONIN$'; do
+  typed_units "numbers typed into $input end at a line of Ctrl-Z" "$input b.txt c.txt\n1\n3\n\u001a\n" 0 ""
+  check "the merge of what was typed into $input" $'1\r\n2\r\n3\r\n.' "$(content "$work/d/c.txt")"
+done
+typed_units "a Ctrl-Z after the last number typed" 'CON b.txt c.txt\n1 3\u001a\n' 0 ""
+check "the merge of what was typed" $'1\r\n2\r\n3\r\n.' "$(content "$work/d/c.txt")"
 
 # The console's input opens to be written, and takes nothing: refused before any number.
 typed_units "CONIN\$ as the output" 'număr.txt b.txt CONIN$\n' 1 \

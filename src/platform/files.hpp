@@ -41,11 +41,14 @@ std::optional<std::string> home_of(const std::string& user);
 // any folder (Windows: nul.txt is NUL), or, when the name did not open (`code` not 0) for a
 // reason that is not the device's own, named as itself too (lpt1); when it refused the name (`code`
 // bad_name), the first character it allows in no name; and whether its trimming left nothing of a
-// name that did not open ("  "). Empty, '\0' and false where it maps none.
+// name that did not open ("  "). Empty, '\0' and false where it maps none. And, when the file
+// did not open for being in use (`code` in_use), the program's own standard stream (0 to 2)
+// that has it open, as a shell's redirection leaves it: -1 when none does.
 struct NameFault {
   std::string device;
   char forbidden = '\0';
   bool trimmed = false;
+  int stream = -1;
 };
 NameFault name_fault(const Name& name, Code code = 0);
 

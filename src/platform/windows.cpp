@@ -110,6 +110,78 @@ std::wstring widen(std::string_view bytes, UINT page, DWORD flags) {
   return out;
 }
 
+// Files on disk are told apart by volume and file index: FileIdInfo's 128 bits, exact on ReFS,
+// whose 64-bit index is not unique; the 64-bit one where the system lacks it. A pipe's ends have
+// no name to be opened by twice. Every console is one, which gives nothing back.
+Result<FileId> identify_handle(HANDLE h) {
+  using Kind = FileId::Kind;
+  FileId id;
+  if (is_console(h)) {
+    id.kind = Kind::terminal;
+    return {id, 0};
+  }
+  switch (GetFileType(h)) {
+    case FILE_TYPE_DISK: {
+      // Wine has no answer for a Linux file it hands over as standard input outside any
+      // Windows shell: such a file cannot be told apart, and is refused.
+      BY_HANDLE_FILE_INFORMATION info{};
+      if (GetFileInformationByHandle(h, &info) == 0) return {id, EIO};
+      id.kind = Kind::regular;
+      id.known = true;
+      id.device = info.dwVolumeSerialNumber;
+      id.file = {std::uint64_t{info.nFileIndexHigh} << 32U | info.nFileIndexLow, 0};
+      FILE_ID_INFO exact{};
+      if (GetFileInformationByHandleEx(h, FileIdInfo, &exact, sizeof exact) != 0) {
+        static_assert(sizeof exact.FileId.Identifier == sizeof id.file);
+        id.device = exact.VolumeSerialNumber;
+        std::memcpy(id.file.data(), exact.FileId.Identifier, sizeof id.file);
+        break;
+      }
+      // Only a system or a file system without it keeps the index; any other failure would
+      // leave two handles of one file told apart differently.
+      switch (GetLastError()) {
+        case ERROR_INVALID_PARAMETER:
+        case ERROR_NOT_SUPPORTED:
+        case ERROR_INVALID_FUNCTION:
+          break;
+        default:
+          return {id, EIO};
+      }
+      break;
+    }
+    case FILE_TYPE_CHAR:
+      id.kind = Kind::character;
+      break;
+    case FILE_TYPE_PIPE:
+      id.kind = Kind::fifo;
+      break;
+    default:
+      break;
+  }
+  return {id, 0};
+}
+
+// The program's own standard stream (0 to 2) that has the file `name` open, or -1. The file is
+// opened for its attributes alone, which no other open's sharing bars, and compared by what it
+// is, whatever the spelling of its name.
+int own_stream_holding(const Name& name) {
+  const HANDLE h = CreateFileW(name.c_str(), FILE_READ_ATTRIBUTES,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return -1;
+  const Result<FileId> file = identify_handle(h);
+  CloseHandle(h);
+  if (!file.ok() || !file.value.known) return -1;
+  for (const int stream : {standard_input, standard_output, standard_error}) {
+    const Result<FileId> own = identify(stream);
+    if (own.ok() && own.value.known && own.value.device == file.value.device &&
+        own.value.file == file.value.file) {
+      return stream;
+    }
+  }
+  return -1;
+}
+
 }  // namespace
 
 Name name(std::string_view utf8) { return widen(utf8, CP_UTF8, 0); }
@@ -129,7 +201,7 @@ NameFault name_fault(const Name& name, Code code) {
   // already what it lacks.
   if (code == 0 || code == no_console) return {device_in_name(shown)};
   return {device_of(shown), code == bad_name ? forbidden_in_name(shown) : '\0',
-          trimmed_to_nothing(shown)};
+          trimmed_to_nothing(shown), code == in_use ? own_stream_holding(name) : -1};
 }
 
 AnswerFault name_of_answer(const std::string& bytes, bool utf8_known, Name& name) {
@@ -227,10 +299,21 @@ bool window_is_ours() {
          GetConsoleProcessList(processes.data(), 2) == 1;
 }
 
+// Keys typed before the request may reach the console only after it is shown, late from a
+// loaded machine; a person answers it no sooner than this after reading it.
+constexpr ULONGLONG settle_ms = 500;
+
 void wait_for_enter(std::string_view request) {
   const HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
   (void)FlushConsoleInputBuffer(in);
   (void)show(standard_output, request);
+  // What reaches the console as the request settles was typed before it: dropped too.
+  const ULONGLONG shown = GetTickCount64();
+  for (ULONGLONG waited = 0; waited < settle_ms; waited = GetTickCount64() - shown) {
+    if (WaitForSingleObject(in, static_cast<DWORD>(settle_ms - waited)) == WAIT_OBJECT_0) {
+      (void)FlushConsoleInputBuffer(in);
+    }
+  }
   wchar_t c = 0;
   DWORD n = 0;
   while (ReadConsoleW(in, &c, 1, &n, nullptr) != 0 && n == 1 && c != L'\n') {
@@ -274,57 +357,7 @@ Result<std::size_t> write(int fd, const char* data, std::size_t size) {
 
 Code close(int fd) { return _close(fd) == 0 ? 0 : errno; }
 
-// Files on disk are told apart by volume and file index: FileIdInfo's 128 bits, exact on ReFS,
-// whose 64-bit index is not unique; the 64-bit one where the system lacks it. A pipe's ends have
-// no name to be opened by twice. Every console is one, which gives nothing back.
-Result<FileId> identify(int fd) {
-  const HANDLE h = handle(fd);
-  using Kind = FileId::Kind;
-  FileId id;
-  if (is_console(h)) {
-    id.kind = Kind::terminal;
-    return {id, 0};
-  }
-  switch (GetFileType(h)) {
-    case FILE_TYPE_DISK: {
-      // Wine has no answer for a Linux file it hands over as standard input outside any
-      // Windows shell: such a file cannot be told apart, and is refused.
-      BY_HANDLE_FILE_INFORMATION info{};
-      if (GetFileInformationByHandle(h, &info) == 0) return {id, EIO};
-      id.kind = Kind::regular;
-      id.known = true;
-      id.device = info.dwVolumeSerialNumber;
-      id.file = {std::uint64_t{info.nFileIndexHigh} << 32U | info.nFileIndexLow, 0};
-      FILE_ID_INFO exact{};
-      if (GetFileInformationByHandleEx(h, FileIdInfo, &exact, sizeof exact) != 0) {
-        static_assert(sizeof exact.FileId.Identifier == sizeof id.file);
-        id.device = exact.VolumeSerialNumber;
-        std::memcpy(id.file.data(), exact.FileId.Identifier, sizeof id.file);
-        break;
-      }
-      // Only a system or a file system without it keeps the index; any other failure would
-      // leave two handles of one file told apart differently.
-      switch (GetLastError()) {
-        case ERROR_INVALID_PARAMETER:
-        case ERROR_NOT_SUPPORTED:
-        case ERROR_INVALID_FUNCTION:
-          break;
-        default:
-          return {id, EIO};
-      }
-      break;
-    }
-    case FILE_TYPE_CHAR:
-      id.kind = Kind::character;
-      break;
-    case FILE_TYPE_PIPE:
-      id.kind = Kind::fifo;
-      break;
-    default:
-      break;
-  }
-  return {id, 0};
-}
+Result<FileId> identify(int fd) { return identify_handle(handle(fd)); }
 
 Result<std::uint64_t> offset(int fd) {
   const long long at = _lseeki64(fd, 0, SEEK_CUR);
