@@ -217,20 +217,34 @@ PROGRAM_TABLE(Failures, failure_rows);
 namespace {
 
 TEST(Failures, AnUnreadableInputIsRefusedInRomanian) {
-  const test::TempDir dir;
-  test::write_file(dir / "a.txt", "1\n");
-  test::write_file(dir / "b.txt", "2\n");
-  fs::permissions(dir / "a.txt", fs::perms::none);
-  // Root reads anything: as root the program runs as an unprivileged user, from a copy in the
-  // test's folder, which that user can reach wherever the checkout is (a 0700 home, say).
+  // Root reads anything: as root the program runs as an unprivileged user, from a copy in a
+  // folder of the test's own, which that user can reach. A private temporary folder (Debian's
+  // libpam-tmpdir gives root /tmp/user/0, 0700) is not such a place: /tmp is, which every system
+  // has.
   std::string as_nobody;
+  fs::path under = fs::temp_directory_path();
   if (geteuid() == 0) {
     as_nobody = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
     if (std::system((as_nobody + "true 2>/dev/null").c_str()) != 0) {
       GTEST_SKIP() << "running as root, and setpriv cannot drop to an unprivileged user here";
     }
+    const auto reachable = [&](const fs::path& folder) {
+      return std::system((as_nobody + "test -x " + quote(folder) + " 2>/dev/null").c_str()) == 0;
+    };
+    if (!reachable(under)) under = "/tmp";
+    if (!reachable(under)) {
+      GTEST_SKIP() << "neither the temporary folder nor /tmp is reachable by an unprivileged user";
+    }
   }
-  const test::TempDir bin;
+  const test::TempDir dir(under);
+  const test::TempDir bin(under);
+  for (const fs::path& folder : {dir.path(), bin.path()}) {
+    fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                fs::perms::others_read | fs::perms::others_exec);
+  }
+  test::write_file(dir / "a.txt", "1\n");
+  test::write_file(dir / "b.txt", "2\n");
+  fs::permissions(dir / "a.txt", fs::perms::none);
   fs::copy_file(INTERCLASARE_EXE, bin / "interclasare");
   const std::string built = std::exchange(exe_path(), (bin / "interclasare").string());
   const Result r =

@@ -15,12 +15,13 @@ namespace test {
 
 namespace fs = std::filesystem;
 
-// A fresh folder, removed with everything in it at the end of the test.
+// A fresh folder, in the temporary folder or in `under`, removed with everything in it at the
+// end of the test.
 class TempDir {
  public:
-  TempDir() {
+  explicit TempDir(const fs::path& under = fs::temp_directory_path()) {
     std::random_device rd;
-    path_ = fs::temp_directory_path() / ("interclasare-test-" + std::to_string(rd()));
+    path_ = under / ("interclasare-test-" + std::to_string(rd()));
     fs::create_directories(path_);
   }
   TempDir(const TempDir&) = delete;
