@@ -99,6 +99,11 @@ const std::vector<Group> groups = {
          {"1 2 3", {1, 2, 3}, ""},
          {"\n\n  -7\t\t\n8\r\n\v\f42\n", {-7, 8, 42}, ""},
          {"-0 +0 -00 +7 007", {0, 0, 0, 7, 7}, ""},
+         // After the first number, where the short path reads: a minus before zeros, zeros alone,
+         // zeros before a number that has zeros of its own.
+         {"-7 -0005 -00 -0 +000 0003 01011000 +000100000001\n",
+          {-7, -5, 0, 0, 0, 3, 1011000, 100000001},
+          ""},
          {"5 5 -0 0", {5, 5}, ":1:5" + unsorted("0", "5")},
          {"1\r2\r3\r", {1, 2, 3}, ""},
          {"0" + std::string(3000, '0') + "5", {5}, ""},
