@@ -15,13 +15,14 @@ if(NOT WIN32)
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/interclasare.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/ro/interclasare.1
           DESTINATION ${CMAKE_INSTALL_MANDIR}/ro/man1)
-  install(FILES LICENSE NEWS DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  install(FILES LICENSE LICENSE-UNICODE NEWS DESTINATION ${CMAKE_INSTALL_DOCDIR})
   return()
 endif()
 
 # A folder to unpack anywhere: the program, a README of its own in Windows' terms, the news and
-# the licence, with Windows line ends, and the manual as a page any browser opens.
-foreach(text packaging/README-windows.txt:README.txt NEWS:NEWS.txt LICENSE:LICENSE.txt)
+# the licences, with Windows line ends, and the manual as a page any browser opens.
+foreach(text packaging/README-windows.txt:README.txt NEWS:NEWS.txt LICENSE:LICENSE.txt
+             LICENSE-UNICODE:LICENSE-UNICODE.txt)
   string(REPLACE ":" ";" text ${text})
   list(GET text 0 from)
   list(GET text 1 to)
@@ -55,7 +56,8 @@ add_custom_command(OUTPUT interclasare.html
 add_custom_target(manual_html ALL DEPENDS interclasare.html)
 install(TARGETS interclasare RUNTIME DESTINATION .)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/README.txt ${CMAKE_CURRENT_BINARY_DIR}/NEWS.txt
-              ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt ${CMAKE_CURRENT_BINARY_DIR}/interclasare.html
+              ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt ${CMAKE_CURRENT_BINARY_DIR}/LICENSE-UNICODE.txt
+              ${CMAKE_CURRENT_BINARY_DIR}/interclasare.html
         DESTINATION .)
 
 set(CPACK_GENERATOR ZIP)
