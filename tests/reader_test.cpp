@@ -489,12 +489,20 @@ TEST(Reader, CtrlZEndsWhatIsTypedWithItsLine) {
   };
   for (const Row& row : rows) {
     memory::Files files({{"CON", row.keys}}, row.typed ? "CON" : "");
-    const model::Parsed got = harness::numbers_of([&] {
-      return std::make_unique<Reader>(files, interclasare::os::name("CON"), Reader::default_block,
-                                      harness::rules(true));
-    });
-    EXPECT_EQ(got.numbers, row.numbers) << testing::PrintToString(row.keys);
-    EXPECT_EQ(got.error, row.error) << testing::PrintToString(row.keys);
+    Reader reader(files, interclasare::os::name("CON"), Reader::default_block,
+                  harness::rules(true));
+    std::vector<interclasare::Value> got;
+    std::string error;
+    try {
+      for (interclasare::Number nr; reader.next(nr);) got.push_back(nr.value);
+      // The end stays the end: nothing more is read.
+      interclasare::Number nr;
+      EXPECT_FALSE(reader.next(nr)) << testing::PrintToString(row.keys);
+    } catch (const interclasare::Error& e) {
+      error = e.what();
+    }
+    EXPECT_EQ(got, row.numbers) << testing::PrintToString(row.keys);
+    EXPECT_EQ(error, row.error) << testing::PrintToString(row.keys);
   }
 }
 

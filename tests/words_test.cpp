@@ -66,6 +66,23 @@ TEST(Words, SayWhyANameDidNotOpen) {
        {"", '\0', true},
        "  : Windows scoate spatiile si punctele de la sfarsitul unui nume, iar din acesta nu "
        "ramane nimic; alegeti alt nume"},
+      // In use by the program's own stream, as a shell opened it: no other program to blame.
+      {"n.txt",
+       os::in_use,
+       {"", '\0', false, 0},
+       "n.txt: este chiar intrarea standard, de unde s-au citit numele"},
+      {"LOG.TXT.",
+       os::in_use,
+       {"", '\0', false, 1},
+       "LOG.TXT.: este chiar fisierul in care se scrie iesirea standard"},
+      {"err.txt",
+       os::in_use,
+       {"", '\0', false, 2},
+       "err.txt: este chiar fisierul in care se scrie iesirea standard de erori"},
+      {"x.xlsx",
+       os::in_use,
+       {},
+       "x.xlsx: fisierul este deschis in alt program, care nu il imparte; inchideti-l acolo"},
   };
   for (const Row& row : rows) {
     EXPECT_EQ(interclasare::not_opened(row.name, row.code, row.fault).what(), row.message)
