@@ -77,6 +77,11 @@ std::vector<Case> limit_rows() {
        {},
        column(1) + out_of_range + cut("-0" + past_min.substr(1))},
       {"1\n\n " + past_min + " 5", {1}, ":3:2" + out_of_range + cut(past_min)},
+      // After the first number, where the short path reads, past either end behind zeros.
+      {"1 +00" + past_max + '\n', {1}, column(3) + out_of_range + cut("+00" + past_max)},
+      {"1 -0" + past_min.substr(1) + ' ',
+       {1},
+       column(3) + out_of_range + cut("-0" + past_min.substr(1))},
       {nines, {}, column(1) + out_of_range + cut(nines)},
       {"+00" + nines + '9', {}, column(1) + out_of_range + cut("+00" + nines + '9')},
       {min + '0', {}, column(1) + out_of_range + cut(min + '0')},
