@@ -11,11 +11,11 @@ namespace interclasare::plain {
 inline constexpr unsigned word_digits = 8;
 
 // The value of the decimal digits that begin the eight bytes at `p`, led by 1 to 9, and in
-// `count` how many there are (1 to 8), or 0 when the first byte is no digit 1 to 9 (and then
-// the value means nothing: the caller tests the count once, and this no more). The eight
-// bytes are tested and combined together in one 64-bit word, a few operations instead of eight
-// turns of a loop; whatever follows the first non-digit cannot disturb the result, as carries
-// and borrows only run towards later bytes.
+// `count` how many there are (1 to 8); or, when the first byte is no digit 1 to 9, a count and a
+// value of 0, found before the digits are combined. The eight bytes are tested and combined
+// together in one 64-bit word, a few operations instead of eight turns of a loop; whatever
+// follows the first non-digit cannot disturb the result, as carries and borrows only run
+// towards later bytes.
 inline std::uint64_t digits(const char* p, unsigned& count) {
   std::uint64_t word = 0;  // the first byte lowest
   std::memcpy(&word, p, sizeof word);
@@ -27,7 +27,8 @@ inline std::uint64_t digits(const char* p, unsigned& count) {
   const std::uint64_t not_digits = (values | (values + 0x7676767676767677U)) & 0x8080808080808080U;
   count = static_cast<unsigned>(std::countr_zero(not_digits)) / 8;
   if (count == 0) return 0;
-  // The digits, as the last ones of eight (the shift masked so that a count of 0 is defined).
+  // The digits, as the last ones of eight (the shift masked, as the compiler cannot see that the
+  // count is not 0 here).
   std::uint64_t v = (values + 1) << ((64 - 8 * count) & 63U);
   v = (v * 10 + (v >> 8U)) & 0x00FF00FF00FF00FFU;    // pairs of digits
   v = (v * 100 + (v >> 16U)) & 0x0000FFFF0000FFFFU;  // groups of four

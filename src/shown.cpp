@@ -41,14 +41,13 @@ std::size_t shown_as_is(std::string_view s) {
 }  // namespace
 
 std::string shown_word(std::string_view word, bool decoded) {
-  const std::string_view all = word;
-  const std::string_view first = all.substr(0, quote_max);
+  const std::string_view first = word.substr(0, quote_max);
   std::string out;
   std::size_t i = 0;
   while (i < first.size()) {
     const std::string_view rest = first.substr(i);
     // A backslash in a word is never a separator, on any system: always escaped.
-    const std::size_t size = first[i] == '\\' ? 0 : shown_as_is(all.substr(i));
+    const std::size_t size = first[i] == '\\' ? 0 : shown_as_is(word.substr(i));
     if (decoded && text::is_raw(first[i])) {
       if (rest.size() < text::raw_mark_size) break;  // a byte only in part within the quote
       out += hex(text::raw_byte(&first[i]));
