@@ -262,6 +262,20 @@ const std::vector<Group> groups = {
           {},
           ":1:1" + not_a_number + "\"\\x001\\x002\\x00\"" + no_mark},
          {std::string("\x7f\0", 2), {}, ":1:1" + not_a_number + "\"\\x7f\\x00\"" + no_mark},
+         // Judged on what the quote shows and one byte more, whatever follows.
+         {[] {
+            std::string w;
+            for (int i = 0; i < 10; ++i) w += std::string("1\0", 2);
+            return w + "1x";
+          }(),
+          {},
+          ":1:1" + not_a_number + "\"" +
+              [] {
+                std::string q;
+                for (int i = 0; i < 10; ++i) q += "1\\x00";
+                return q;
+              }() +
+              "...\"" + no_mark},
          // Not so: NULs side by side, or a byte past ASCII between them.
          {std::string("7 \0\0 8", 6), {7}, ":1:3" + not_a_number + "\"\\x00\\x00\""},
          {std::string("\x80\0", 2), {}, ":1:1" + not_a_number + "\"\\x80\\x00\""},
