@@ -201,13 +201,19 @@ bool Reader::next(Number& nr) {
 bool Reader::short_zeros(const char* token, const char* zeros, bool neg, Number& nr) {
   if (*zeros != '0') return next_slow(nr);  // no digit, or one that is not a number's
   const char* const digits = plain::past_zeros(zeros);
-  unsigned count = 0;
-  Magnitude value = plain::digits(digits, count);
-  if (count == 0) value = 0;
-  const bool from_zero = neg || value == 0;
   assert(digits > zeros);  // the zero that the text may begin at is the word's
-  return short_finish<true>(token, digits - static_cast<int>(from_zero), digits, count, value, neg,
-                            nr);
+  const char* const text = digits - static_cast<int>(neg);
+  std::uint64_t values = 0;
+  const unsigned count = plain::scan(digits, values);
+  // Eight digits apart, as their combining is then a few operations fewer.
+  if (count == plain::word_digits) [[likely]] {
+    return short_finish<true>(token, text, digits, plain::word_digits,
+                              plain::combine(values, plain::word_digits), neg, nr);
+  }
+  if (count == 0) {  // zero itself, written from the last zero whatever its sign
+    return short_finish<true>(token, digits - 1, digits, 0, 0, false, nr);
+  }
+  return short_finish<true>(token, text, digits, count, plain::combine(values, count), neg, nr);
 }
 
 template <bool FromZero>

@@ -109,6 +109,10 @@ const std::vector<Group> groups = {
          {"-7 -0005 -00 -0 +000 0003 01011000 +000100000001\n",
           {-7, -5, 0, 0, 0, 3, 1011000, 100000001},
           ""},
+         // Eight digits after zeros, with more or none after them, and a minus to the range's end.
+         {"-2147483648 -02147483648 -0012345678 -001234567 0012345678\n",
+          {value_min, value_min, -12345678, -1234567, 12345678},
+          ""},
          {"5 5 -0 0", {5, 5}, ":1:5" + unsorted("0", "5")},
          {"1\r2\r3\r", {1, 2, 3}, ""},
          {"0" + std::string(3000, '0') + "5", {5}, ""},
