@@ -211,7 +211,7 @@ bool Reader::short_zeros(const char* token, const char* zeros, bool neg, Number&
                               plain::combine(values, plain::word_digits), neg, nr);
   }
   if (count == 0) {  // zero itself, written from the last zero whatever its sign
-    return short_finish<true>(token, digits - 1, digits, 0, 0, false, nr);
+    return short_finish<true>(token, digits - 1, digits, 0, 0, neg, nr);
   }
   return short_finish<true>(token, text, digits, count, plain::combine(values, count), neg, nr);
 }

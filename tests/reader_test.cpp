@@ -449,7 +449,7 @@ INSTANTIATE_TEST_SUITE_P(CtrlZIsAByte, ReaderTest, testing::ValuesIn(params(byte
 struct DigitsRow {
   std::string text;  // eight bytes are read: the rest are zeros
   unsigned count;
-  std::uint64_t value;  // when count is not 0
+  std::uint64_t value;
 };
 
 void PrintTo(const DigitsRow& row, std::ostream* os) { *os << '"' << row.text << '"'; }
@@ -463,9 +463,7 @@ TEST_P(PlainDigits, CountsAndConvertsTheLeadingDigits) {
   unsigned count = 99;
   const std::uint64_t value = interclasare::plain::digits(bytes.data(), count);
   EXPECT_EQ(count, row.count);
-  if (row.count != 0) {
-    EXPECT_EQ(value, row.value);
-  }
+  EXPECT_EQ(value, row.value);
 }
 
 INSTANTIATE_TEST_SUITE_P(
