@@ -3,7 +3,9 @@
 // FORM: lf (default: uniform over the 32-bit range, mostly ten digits, one a line), crlf (the
 // same with CR LF), blank (the same on one line, a blank between), mixed (one to ten digits
 // alike often, random signs, one a line), plus (lf with a plus sign before every number that is
-// not negative), zeros (lf with a sign before every number and twelve zeros after it).
+// not negative), zeros (lf with a sign before every number and twelve zeros after it), cr (lf
+// with a CR alone as the line end), aligned (lf right-aligned in columns of twelve, blanks
+// before each number).
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -14,7 +16,8 @@
 
 int main(int argc, char** argv) {
   if (argc != 3 && argc != 4) {
-    (void)std::fputs("usage: gen COUNT SEED [lf|crlf|blank|mixed|plus|zeros] > FILE\n", stderr);
+    (void)std::fputs("usage: gen COUNT SEED [lf|crlf|blank|mixed|plus|zeros|cr|aligned] > FILE\n",
+                     stderr);
     return 2;
   }
   const auto count = std::strtoull(argv[1], nullptr, 10);
@@ -36,7 +39,7 @@ int main(int argc, char** argv) {
     }
   }
   std::sort(numbers.begin(), numbers.end());
-  const char* end = form == "crlf" ? "\r\n" : form == "blank" ? " " : "\n";
+  const char* end = form == "crlf" ? "\r\n" : form == "blank" ? " " : form == "cr" ? "\r" : "\n";
   for (const auto nr : numbers) {
     if (form == "plus") {
       std::printf("%+d%s", nr, end);
@@ -45,6 +48,8 @@ int main(int argc, char** argv) {
       const std::uint32_t magnitude =
           nr < 0 ? 0U - static_cast<std::uint32_t>(nr) : static_cast<std::uint32_t>(nr);
       std::printf("%c000000000000%u%s", nr < 0 ? '-' : '+', magnitude, end);
+    } else if (form == "aligned") {
+      std::printf("%12d%s", nr, end);
     } else {
       std::printf("%d%s", nr, end);
     }

@@ -164,13 +164,14 @@ const char* Reader::skip_space(const char* p) {
   return p;
 }
 
-// The separator after a number at `p`, taken with the number so that the next one begins at
-// once: a blank, a tab, LF or CR LF, counting the line. Anything else (more whitespace, a lone
-// CR, the end of the block) is left for the general path. The position after it, or `p`.
+// The separator after a number at `p`, taken with the number as the short path takes it, so
+// that the next one begins at once: a blank, a tab, LF, CR LF or CR, counting the line. Anything
+// else (more whitespace, the end of the block) is left for the next number. The position after
+// it, or `p`.
 const char* Reader::take_separator(const char* p) {
   if (*p == ' ' || *p == '\t') return p + 1;
-  if (*p == '\n' || (*p == '\r' && p[1] == '\n')) {
-    p += *p == '\r' ? 2 : 1;
+  if (*p == '\n' || *p == '\r') {
+    p += *p == '\r' && p[1] == '\n' ? 2 : 1;
     ++line_;
     line_begin_ = p;
   }
@@ -180,7 +181,8 @@ const char* Reader::take_separator(const char* p) {
 // The common case, kept short: at most value_digits digits in plain form, led by 1 to 9, after a
 // sign or none, from where the separator of the number before ended, and a separator after them
 // inside this block. Its text is copied as it stands, but for a plus, which costs far less than
-// formatting. Leading zeros, or "0", take a branch of their own; anything else, the general path.
+// formatting. Leading zeros, or "0", take a branch of their own, more whitespace a short call;
+// anything else, the general path.
 bool Reader::next(Number& nr) {
   const char* const token = pos_;
   const auto sign = static_cast<unsigned char>(*token);
@@ -199,7 +201,9 @@ bool Reader::next(Number& nr) {
 // written plain. The text is copied from the last zero when it stands for the number or gives
 // its place to a minus.
 bool Reader::short_zeros(const char* token, const char* zeros, bool neg, Number& nr) {
-  if (*zeros != '0') return next_slow(nr);  // no digit, or one that is not a number's
+  if (*zeros != '0') {  // no digit, or one that is not a number's
+    return is_space(*token) ? after_space(token, nr) : next_slow(nr);
+  }
   const char* const digits = plain::past_zeros(zeros);
   assert(digits > zeros);  // the zero that the text may begin at is the word's
   const char* const text = digits - static_cast<int>(neg);
@@ -229,14 +233,13 @@ bool Reader::short_finish(const char* token, const char* text, const char* digit
     return next_slow(nr);
   }
   const Value v = signed_value(value, neg);
-  // One separator after it, taken with it: LF, CR LF, a blank or a tab; its line counted after
+  // One separator after it, taken with it: LF, CR LF, CR, a blank or a tab; its line counted after
   // the order is checked, which names the number's line. The sentinel after the block is none,
   // so a number that may go on in the next block goes the general way.
   const char* after = p + 1;
   switch (*p) {
     case '\r':
-      if (p[1] != '\n') return next_slow(nr);
-      ++after;
+      after += static_cast<int>(p[1] == '\n');  // CR LF; a CR alone ends its line too
       [[fallthrough]];
     case '\n':
       if (v < last_) unsorted(offset(token), v);
@@ -259,6 +262,13 @@ bool Reader::short_finish(const char* token, const char* text, const char* digit
     if (v < 0) nr.text[0] = '-';  // over the last zero
   }
   return true;
+}
+
+// More whitespace than the separator the number before took, at `p`: past it, and the short
+// path again.
+bool Reader::after_space(const char* p, Number& nr) {
+  pos_ = skip_space(p);
+  return next(nr);
 }
 
 // Any word: one that runs across blocks or is bad, and whitespace the short path does not take.

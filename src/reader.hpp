@@ -59,6 +59,9 @@ class Reader {
                     Magnitude value, bool neg, Number& nr);
   // Kept out of line, and its calls taken as rare, so that next() stays short in the loop.
   [[gnu::noinline, gnu::cold]] bool next_slow(Number& nr);
+  // Out of line, so that next() stays short in the loop; not cold, as files with runs of
+  // whitespace (aligned columns, blank lines) take it once a number.
+  [[gnu::noinline]] bool after_space(const char* p, Number& nr);
   bool after_ctrl_z(const char* p);
   [[nodiscard]] bool typed_here() const;
   [[nodiscard]] bool ends_word(char c) const {

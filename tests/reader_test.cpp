@@ -115,6 +115,8 @@ const std::vector<Group> groups = {
           ""},
          {"5 5 -0 0", {5, 5}, ":1:5" + unsorted("0", "5")},
          {"1\r2\r3\r", {1, 2, 3}, ""},
+         // Runs of whitespace: aligned columns, blank lines, a blank before a line end.
+         {"1  2\t\t3 \n 4\r\n\r\n5\n\n   6 \r\n", {1, 2, 3, 4, 5, 6}, ""},
          {"0" + std::string(3000, '0') + "5", {5}, ""},
      }},
     {"Unsorted",
@@ -126,6 +128,9 @@ const std::vector<Group> groups = {
          {"30\n20\n", {30}, ":2:1" + unsorted("20", "30")},
          {"30\r\n-20\r\n", {30}, ":2:1" + unsorted("-20", "30")},
          {"30 20 ", {30}, ":1:4" + unsorted("20", "30")},
+         // A CR alone ends a line, after the first number as after the others; so do runs.
+         {"1\r30\r20\r", {1, 30}, ":3:1" + unsorted("20", "30")},
+         {"5 \t \n\r\n  3", {5}, ":3:3" + unsorted("3", "5")},
      }},
     {"LineEnds",
      {
