@@ -199,7 +199,8 @@ bool Reader::next(Number& nr) {
 
 // Leading zeros (any count of them) or "0", after a sign or none: read as plain numbers are, and
 // written plain. The text is copied from the last zero when it stands for the number or gives
-// its place to a minus.
+// its place to a minus. Whitespace that the separator before did not take is skipped by a call;
+// anything else goes the general way.
 bool Reader::short_zeros(const char* token, const char* zeros, bool neg, Number& nr) {
   if (*zeros != '0') {  // no digit, or one that is not a number's
     return is_space(*token) ? after_space(token, nr) : next_slow(nr);

@@ -49,7 +49,8 @@ class Reader {
   Reader(std::string name, os::Files* files, int fd, text::Bytes bytes, std::size_t block,
          text::Rules text_rules);
 
-  // A number whose digits after its sign, at `zeros`, begin with a 0: next() for it.
+  // next() where no digit 1 to 9 follows the sign, at `zeros`: leading zeros, or whitespace at
+  // `token` that the separator before did not take, or else the general path.
   bool short_zeros(const char* token, const char* zeros, bool neg, Number& nr);
   // What next() and short_zeros() share once the digits are known: the range, the separator,
   // the order and the text, which begins at `text`, a zero that stands for a minus when
