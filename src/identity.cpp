@@ -37,7 +37,7 @@ bool same(const os::FileId& a, const os::FileId& b) {
       a.device_named == b.device_named) {
     return true;
   }
-  return a.known && b.known && a.device == b.device && a.file == b.file;
+  return os::same_file(a, b);
 }
 
 // A regular file or a disk can be read from its start by each of two descriptors, and a device

@@ -75,6 +75,11 @@ struct FileId {
 };
 Result<FileId> identify(int fd);
 
+// Whether two identities that tell their files apart are one file.
+inline bool same_file(const FileId& a, const FileId& b) {
+  return a.known && b.known && a.device == b.device && a.file == b.file;
+}
+
 // Where the next read or write of `fd` goes, or an error where a file has no such place (a
 // pipe); and the same place moved back by `bytes`.
 Result<std::uint64_t> offset(int fd);

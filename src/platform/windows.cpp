@@ -171,13 +171,10 @@ int own_stream_holding(const Name& name) {
   if (h == INVALID_HANDLE_VALUE) return -1;
   const Result<FileId> file = identify_handle(h);
   CloseHandle(h);
-  if (!file.ok() || !file.value.known) return -1;
+  if (!file.ok()) return -1;
   for (const int stream : {standard_input, standard_output, standard_error}) {
     const Result<FileId> own = identify(stream);
-    if (own.ok() && own.value.known && own.value.device == file.value.device &&
-        own.value.file == file.value.file) {
-      return stream;
-    }
+    if (own.ok() && same_file(own.value, file.value)) return stream;
   }
   return -1;
 }
