@@ -312,6 +312,10 @@ const std::vector<Group> groups = {
          {std::string(17, 'a') + "\U0001f600",
           {},
           ":1:1" + not_a_number + "\"" + std::string(17, 'a') + "...\""},
+         // Begun at the quote's last byte, a four-byte letter is still kept whole to be judged.
+         {std::string(19, 'a') + "\U0001f600",
+          {},
+          ":1:1" + not_a_number + "\"" + std::string(19, 'a') + "...\""},
      }},
     {"FirstTellingByte",
      {
